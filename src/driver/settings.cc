@@ -1,0 +1,7 @@
+#include "driver/settings.h"
+
+namespace tamrik {
+
+SettingsRecord Settings;
+
+}  // namespace tamrik

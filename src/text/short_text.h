@@ -1,0 +1,152 @@
+// Short texts: length-prefixed byte strings of code page 437 with a fixed
+// capacity of at most 255 characters and no heap.
+//
+// `TextView` is the capacity-free, read-only side that every operation takes,
+// so functions are written once instead of once per capacity. `ShortText<N>`
+// owns the bytes. Storing a longer text into a `ShortText<N>` keeps the first
+// N characters, silently: that truncation is the rule, not an error.
+#pragma once
+
+#include <cstdint>
+
+namespace tamrik {
+
+// The longest text the type can hold: the length is one byte.
+inline constexpr unsigned kMaxTextLength = 255;
+
+class TextView {
+ public:
+  constexpr TextView() = default;
+  constexpr TextView(const char* chars, unsigned length)
+      : chars_(chars), length_(length > kMaxTextLength ? kMaxTextLength : length) {}
+  // A string literal; its terminating zero is not part of the text.
+  template <unsigned N>
+  constexpr TextView(const char (&literal)[N])  // NOLINT: implicit by design
+      : TextView(literal, N - 1) {}
+
+  constexpr unsigned Length() const { return length_; }
+  constexpr bool Empty() const { return length_ == 0; }
+  constexpr const char* Chars() const { return chars_; }
+  // Zero-based index; the caller keeps it below Length().
+  constexpr char operator[](unsigned index) const { return chars_[index]; }
+  constexpr char Last() const { return chars_[length_ - 1]; }
+
+  // The first `count` characters (all of them when the text is shorter).
+  constexpr TextView First(unsigned count) const {
+    return TextView(chars_, count < length_ ? count : length_);
+  }
+  // Everything from zero-based `start` on (empty when start is past the end).
+  constexpr TextView From(unsigned start) const {
+    return start >= length_ ? TextView() : TextView(chars_ + start, length_ - start);
+  }
+  // Zero-based position of the first occurrence of `needle`, or -1.
+  constexpr int Find(TextView needle) const {
+    if (needle.length_ > length_) return -1;
+    for (unsigned at = 0; at + needle.length_ <= length_; ++at) {
+      if (From(at).First(needle.length_) == needle) return static_cast<int>(at);
+    }
+    return -1;
+  }
+  constexpr int Find(char wanted) const {
+    for (unsigned at = 0; at < length_; ++at) {
+      if (chars_[at] == wanted) return static_cast<int>(at);
+    }
+    return -1;
+  }
+  constexpr bool Contains(TextView needle) const { return Find(needle) >= 0; }
+  constexpr bool Contains(char wanted) const { return Find(wanted) >= 0; }
+
+  constexpr bool operator==(TextView other) const {
+    if (length_ != other.length_) return false;
+    for (unsigned at = 0; at < length_; ++at) {
+      if (chars_[at] != other.chars_[at]) return false;
+    }
+    return true;
+  }
+
+ private:
+  const char* chars_ = nullptr;
+  unsigned length_ = 0;
+};
+
+template <unsigned Capacity>
+class ShortText {
+  static_assert(Capacity >= 1 && Capacity <= kMaxTextLength, "a short text holds 1 to 255");
+
+ public:
+  static constexpr unsigned kCapacity = Capacity;
+
+  constexpr ShortText() = default;
+  constexpr ShortText(TextView text) { Append(text); }  // NOLINT: storing cuts, by design
+  template <unsigned N>
+  constexpr ShortText(const char (&literal)[N]) : ShortText(TextView(literal)) {}  // NOLINT
+  template <unsigned OtherCapacity>
+  constexpr ShortText(const ShortText<OtherCapacity>& other)  // NOLINT
+      : ShortText(other.View()) {}
+
+  constexpr TextView View() const { return TextView(chars_, length_); }
+  constexpr operator TextView() const { return View(); }  // NOLINT: the common currency
+
+  constexpr unsigned Length() const { return length_; }
+  constexpr bool Empty() const { return length_ == 0; }
+  constexpr const char* Chars() const { return chars_; }
+  constexpr char operator[](unsigned index) const { return chars_[index]; }
+  constexpr void Set(unsigned index, char c) { chars_[index] = c; }
+
+  // Appends what fits and drops the rest.
+  constexpr ShortText& Append(TextView text) {
+    for (unsigned at = 0; at < text.Length() && length_ < Capacity; ++at) {
+      chars_[length_++] = text[at];
+    }
+    return *this;
+  }
+  constexpr ShortText& Append(char c) {
+    if (length_ < Capacity) chars_[length_++] = c;
+    return *this;
+  }
+  constexpr ShortText& operator+=(TextView text) { return Append(text); }
+  constexpr ShortText& operator+=(char c) { return Append(c); }
+
+  // Keeps the first `count` characters.
+  constexpr void Truncate(unsigned count) {
+    if (count < length_) length_ = static_cast<std::uint8_t>(count);
+  }
+  constexpr void Clear() { length_ = 0; }
+
+  constexpr bool operator==(TextView other) const { return View() == other; }
+
+ private:
+  std::uint8_t length_ = 0;
+  char chars_[Capacity] = {};
+};
+
+// The text of the widest kind; joins and results without a stated capacity.
+using Text = ShortText<kMaxTextLength>;
+
+// Joining two texts gives a text of capacity 255, which is then cut to the
+// capacity of wherever it is stored: `ShortText<80> path = dir + "SETVAR.BAT";`
+constexpr Text operator+(TextView left, TextView right) {
+  Text joined(left);
+  joined.Append(right);
+  return joined;
+}
+constexpr Text operator+(TextView left, char right) {
+  Text joined(left);
+  joined.Append(right);
+  return joined;
+}
+constexpr Text operator+(char left, TextView right) {
+  Text joined;
+  joined.Append(left);
+  joined.Append(right);
+  return joined;
+}
+
+// A text of one character.
+constexpr ShortText<1> OneChar(char c) {
+  ShortText<1> text;
+  text.Append(c);
+  return text;
+}
+
+}  // namespace tamrik

@@ -1,0 +1,32 @@
+// Pure operations on short texts shared by the whole program: filling to a
+// width, upper-casing, stripping a character, numbers to text, normalising a
+// directory and taking the file part of a path. None of them fails.
+#pragma once
+
+#include <cstdint>
+
+#include "text/short_text.h"
+
+namespace tamrik {
+
+// Code page 437 upper case: only a to z change; accented letters stay.
+constexpr char UpperChar(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+// Exactly `width` characters: the text left-justified, a longer text cut at its end.
+Text PadRight(TextView text, std::uint8_t width, char fill);
+// Exactly `width` characters: the text right-justified, a longer text cut at its end.
+Text PadLeft(TextView text, std::uint8_t width, char fill);
+Text UpperText(TextView text);
+// Removes `c` at the place that `mode` names: L(eft end), R(ight end), B(oth
+// ends) or A(ll); the mode letter is case-insensitive, any other leaves the text.
+Text StripChar(char mode, char c, TextView text);
+Text IntToText(std::int32_t number);
+// Upper case, without spaces, "/" turned into "\", and ending in "\" exactly
+// when `want_backslash` is set; an empty or all-blank directory stays empty.
+ShortText<80> FixDirectory(TextView directory, bool want_backslash);
+// The file part of a DOS path as 8.3: name cut to 8, extension (dot included) to 4.
+ShortText<12> NameAndExt(TextView path);
+
+}  // namespace tamrik

@@ -1,0 +1,212 @@
+// The value transformation: every worked example, the documented edge cases
+// and the choices for lengths outside the 16-bit and 8-bit limits.
+#include "driver/transform_value.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "support/text_helpers.h"
+
+#include "driver/settings.h"
+
+namespace tamrik {
+namespace {
+
+// The switches that matter to the transformation, as a row of a table;
+// anything left out keeps the default of a run.
+struct Case {
+  const char* name;
+  std::string data;
+  const char* strip = "N";
+  const char* sub = "N";
+  std::int32_t sub_length = 8;
+  const char* justify = "N";
+  std::int32_t justify_length = 8;
+  const char* pad = " ";
+  std::string expected;
+};
+
+std::string Transform(const Case& c) {
+  Settings = SettingsRecord{};
+  Settings.DataText = View(c.data);
+  Settings.StripZeros = View(c.strip);
+  Settings.SubAction = View(c.sub);
+  Settings.SubLength = c.sub_length;
+  Settings.JustifyAction = View(c.justify);
+  Settings.JustifyLength = c.justify_length;
+  Settings.PadChar = View(c.pad);
+  TransformValue();
+  return std::string(Settings.DataText.Chars(), Settings.DataText.Length());
+}
+
+void RunTable(const std::initializer_list<Case>& cases) {
+  for (const auto& c : cases) EXPECT_EQ(Transform(c), c.expected) << c.name;
+}
+
+TEST(TransformValue, WorkedExamples) {
+  RunTable({
+      {.name = "help example /sL /i5",
+       .data = "000345",
+       .sub = "L",
+       .sub_length = 5,
+       .pad = "$",
+       .expected = "00034"},
+      {.name = "/zY", .data = "000345", .strip = "Y", .expected = "345"},
+      {.name = "/zY minus ends the stripping", .data = "-007", .strip = "Y", .expected = "-007"},
+      {.name = "/zY zeros only", .data = "0000", .strip = "Y", .expected = ""},
+      {.name = "/zY /jR /o8 /c0",
+       .data = "000345",
+       .strip = "Y",
+       .justify = "R",
+       .justify_length = 8,
+       .pad = "0",
+       .expected = "00000345"},
+      {.name = "/zY /sR /i3 /jR /o6 /c0",
+       .data = "0012345",
+       .strip = "Y",
+       .sub = "R",
+       .sub_length = 3,
+       .justify = "R",
+       .justify_length = 6,
+       .pad = "0",
+       .expected = "000345"},
+      {.name = "/sR /i4", .data = "ABCDEFGHIJ", .sub = "R", .sub_length = 4, .expected = "GHIJ"},
+      {.name = "/sL /i4", .data = "ABCDEFGHIJ", .sub = "L", .sub_length = 4, .expected = "ABCD"},
+      {.name = "/sL /i3 whole", .data = "ABC", .sub = "L", .sub_length = 3, .expected = "ABC"},
+      {.name = "/sL /i0", .data = "ABC", .sub = "L", .sub_length = 0, .expected = ""},
+      {.name = "/sR /i-3", .data = "ABC", .sub = "R", .sub_length = -3, .expected = ""},
+      {.name = "/jL /o5 /c*",
+       .data = "42",
+       .justify = "L",
+       .justify_length = 5,
+       .pad = "*",
+       .expected = "42***"},
+      {.name = "/jR /o5 /c*",
+       .data = "42",
+       .justify = "R",
+       .justify_length = 5,
+       .pad = "*",
+       .expected = "***42"},
+      {.name = "/jR /o4 cuts the left end",
+       .data = "ABCDEFGHIJ",
+       .justify = "R",
+       .justify_length = 4,
+       .expected = "GHIJ"},
+      {.name = "/jL /o4 cuts the left end too",
+       .data = "ABCDEFGHIJ",
+       .justify = "L",
+       .justify_length = 4,
+       .expected = "GHIJ"},
+      {.name = "/jR /o0", .data = "ABC", .justify = "R", .justify_length = 0, .expected = ""},
+      {.name = "/jR without data", .data = "", .justify = "R", .expected = "        "},
+      {.name = "/jL /o100 /c*",
+       .data = "ABC",
+       .justify = "L",
+       .justify_length = 100,
+       .pad = "*",
+       .expected = "ABC" + std::string(77, '*')},
+      {.name = "/jR /o100 /c*",
+       .data = "ABC",
+       .justify = "R",
+       .justify_length = 100,
+       .pad = "*",
+       .expected = std::string(80, '*')},
+      {.name = "/c$ only", .data = "000345", .pad = "$", .expected = "000345"},
+  });
+}
+
+TEST(TransformValue, EdgeCases) {
+  RunTable({
+      {.name = "lengths and fill without actions",
+       .data = "0042",
+       .sub_length = 1,
+       .justify_length = 99,
+       .pad = "#",
+       .expected = "0042"},
+      {.name = "/sR with /i equal to the length",
+       .data = "ABCD",
+       .sub = "R",
+       .sub_length = 4,
+       .expected = "ABCD"},
+      {.name = "/sR with /i above the length",
+       .data = "ABCD",
+       .sub = "R",
+       .sub_length = 40,
+       .expected = "ABCD"},
+      {.name = "/sL /i-30000", .data = "ABCD", .sub = "L", .sub_length = -30000, .expected = ""},
+      {.name = "/jL /o-30000",
+       .data = "ABCD",
+       .justify = "L",
+       .justify_length = -30000,
+       .expected = ""},
+      {.name = "justify sees the substring",
+       .data = "12345",
+       .sub = "L",
+       .sub_length = 2,
+       .justify = "R",
+       .justify_length = 4,
+       .pad = "0",
+       .expected = "0012"},
+      {.name = "/jR /o80 of 80",
+       .data = std::string(80, 'x'),
+       .justify = "R",
+       .justify_length = 80,
+       .pad = "*",
+       .expected = std::string(80, 'x')},
+  });
+}
+
+// Outside the limits the rules extend naturally: a negative length of any
+// size keeps nothing, and a width above 255 pads as if it fitted and keeps
+// the first 80 characters.
+TEST(TransformValue, LengthsOutsideTheLimits) {
+  RunTable({
+      {.name = "/sR INT_MIN", .data = "ABC", .sub = "R", .sub_length = INT32_MIN, .expected = ""},
+      {.name = "/sL INT_MIN", .data = "ABC", .sub = "L", .sub_length = INT32_MIN, .expected = ""},
+      {.name = "/sR -40000", .data = "ABC", .sub = "R", .sub_length = -40000, .expected = ""},
+      {.name = "/sL INT_MAX",
+       .data = "ABC",
+       .sub = "L",
+       .sub_length = INT32_MAX,
+       .expected = "ABC"},
+      {.name = "/jR INT_MIN",
+       .data = "ABC",
+       .justify = "R",
+       .justify_length = INT32_MIN,
+       .expected = ""},
+      {.name = "/jL -40000",
+       .data = "ABC",
+       .justify = "L",
+       .justify_length = -40000,
+       .expected = ""},
+      {.name = "/jR /o256",
+       .data = "ABC",
+       .justify = "R",
+       .justify_length = 256,
+       .pad = "*",
+       .expected = std::string(80, '*')},
+      {.name = "/jR INT_MAX",
+       .data = std::string(80, 'x'),
+       .justify = "R",
+       .justify_length = INT32_MAX,
+       .pad = "*",
+       .expected = std::string(80, '*')},
+      {.name = "/jL /o300",
+       .data = "ABC",
+       .justify = "L",
+       .justify_length = 300,
+       .pad = "*",
+       .expected = "ABC" + std::string(77, '*')},
+      {.name = "/jL INT_MAX full text",
+       .data = std::string(80, 'x'),
+       .justify = "L",
+       .justify_length = INT32_MAX,
+       .pad = "*",
+       .expected = std::string(80, 'x')},
+  });
+}
+
+}  // namespace
+}  // namespace tamrik

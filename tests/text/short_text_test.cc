@@ -1,0 +1,85 @@
+// Truncation rules of the fixed-capacity text: storing and joining keep the
+// first characters that fit, and nothing is ever written past the capacity.
+#include "text/short_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/text_helpers.h"
+
+namespace tamrik {
+namespace {
+
+// A text followed by a canary, so a write past the capacity shows.
+template <unsigned N>
+struct Guarded {
+  ShortText<N> text;
+  char canary[8] = {'C', 'A', 'N', 'A', 'R', 'Y', '!', '!'};
+  bool CanaryIntact() const { return std::string(canary, 8) == "CANARY!!"; }
+};
+
+TEST(ShortText, StoringKeepsTheFirstCharactersThatFit) {
+  Guarded<1> one;
+  one.text = "XYZ";
+  EXPECT_EQ(Str(one.text), "X");
+  EXPECT_TRUE(one.CanaryIntact());
+
+  Guarded<5> five;
+  five.text = "ABCDEFGH";
+  EXPECT_EQ(Str(five.text), "ABCDE");
+  five.text = "AB";
+  EXPECT_EQ(Str(five.text), "AB");
+  EXPECT_TRUE(five.CanaryIntact());
+}
+
+TEST(ShortText, CapacityTwoFiftyFiveHoldsTheWholeRange) {
+  const std::string long_text(300, 'q');
+  Guarded<255> full;
+  full.text = View(long_text);
+  EXPECT_EQ(full.text.Length(), 255u);
+  EXPECT_EQ(Str(full.text), std::string(255, 'q'));
+  full.text += "more";
+  full.text += '!';
+  EXPECT_EQ(full.text.Length(), 255u);
+  EXPECT_TRUE(full.CanaryIntact());
+}
+
+TEST(ShortText, JoiningCutsAtTwoFiftyFiveAndStoringCutsToTheTarget) {
+  ShortText<200> left;
+  for (int i = 0; i < 200; ++i) left += 'a';
+  ShortText<100> right;
+  for (int i = 0; i < 100; ++i) right += 'b';
+
+  const Text joined = left + right;
+  EXPECT_EQ(Str(joined), std::string(200, 'a') + std::string(55, 'b'));
+
+  Guarded<80> stored;
+  stored.text = ShortText<40>("C:\\TOOLS\\") + "SETVAR.BAT";
+  EXPECT_EQ(Str(stored.text), "C:\\TOOLS\\SETVAR.BAT");
+  stored.text = left + "tail";
+  EXPECT_EQ(Str(stored.text), std::string(80, 'a'));
+  EXPECT_TRUE(stored.CanaryIntact());
+}
+
+TEST(ShortText, StoringBetweenCapacitiesAndSelfAssignmentFromAView) {
+  ShortText<21> name = ShortText<80>("ABCDEFGHIJKLMNOPQRSTUVWXY");  // 25 characters
+  EXPECT_EQ(Str(name), "ABCDEFGHIJKLMNOPQRSTU");
+  // Storing a part of a text into the same text reads before it writes.
+  name = name.View().From(3).First(4);
+  EXPECT_EQ(Str(name), "DEFG");
+}
+
+TEST(TextView, FindsTextsAndCharacters) {
+  const TextView text = "/vA/nB";
+  EXPECT_EQ(text.Find("/n"), 3);
+  EXPECT_EQ(text.Find("/x"), -1);
+  EXPECT_EQ(text.Find('A'), 2);
+  EXPECT_EQ(text.Find(""), 0);
+  EXPECT_EQ(TextView("a").Find("ab"), -1);
+  EXPECT_TRUE(text.From(10).Empty());
+  EXPECT_EQ(Str(text.First(99)), "/vA/nB");
+}
+
+}  // namespace
+}  // namespace tamrik
