@@ -1,0 +1,38 @@
+// The exit-procedure chain and the run-time error line, shared by every target.
+#include "platform/program_end.h"
+
+#include "platform/target.h"
+#include "text/text_utilities.h"
+
+namespace tamrik::platform {
+
+ExitProcedure ExitProc = nullptr;
+
+namespace {
+
+void RunExitProcedures() {
+  // Each procedure is taken off before it runs, so one that reinstalls the
+  // procedure it replaced hands over to it, and none runs twice by accident.
+  while (ExitProc != nullptr) {
+    const ExitProcedure next = ExitProc;
+    ExitProc = nullptr;
+    next();
+  }
+}
+
+}  // namespace
+
+void Halt(std::uint8_t exit_code) {
+  RunExitProcedures();
+  target::Terminate(exit_code);
+}
+
+void RunTimeError(std::uint8_t code) {
+  const Text address = target::CodeAddress(__builtin_return_address(0));
+  RunExitProcedures();
+  target::WriteStandardOutput("Runtime error " + PadLeft(IntToText(code), 3, '0') + " at " +
+                              address + ".\r\n");
+  target::Terminate(code);
+}
+
+}  // namespace tamrik::platform

@@ -1,0 +1,22 @@
+// How the program ends. Every end (Halt, a run-time error, Ctrl-Break) runs
+// the exit procedures first: the installed one runs; if it installs another
+// (typically the one it replaced), that one runs next, until none is left.
+// Then a run-time error writes "Runtime error NNN at SSSS:OOOO." and a line
+// end to standard output, and the exit code goes to the caller.
+#pragma once
+
+#include <cstdint>
+
+namespace tamrik::platform {
+
+using ExitProcedure = void (*)();
+
+// The exit procedure that runs first at the end of the program; null for none.
+// An exit procedure that wants the one it replaced to run reinstalls it here.
+extern ExitProcedure ExitProc;
+
+[[noreturn]] void Halt(std::uint8_t exit_code);
+// Ends the program with run-time error `code`, which is also the exit code.
+[[noreturn]] void RunTimeError(std::uint8_t code);
+
+}  // namespace tamrik::platform
