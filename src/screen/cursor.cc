@@ -1,0 +1,43 @@
+#include "screen/cursor.h"
+
+#include "platform/machine.h"
+#include "screen/video_adapter.h"
+
+namespace tamrik {
+
+bool CursorOn = true;
+
+namespace {
+
+// A start line with bit 5 set tells the BIOS to show no cursor at all.
+constexpr std::uint8_t kHiddenStartLine = 0x20;
+
+}  // namespace
+
+bool ShowCursor(bool on) {
+  const bool previous = CursorOn;
+  if (on) {
+    NormalCursor();
+  } else {
+    SetCursorShape(kHiddenStartLine, 0);
+  }
+  CursorOn = on;
+  return previous;
+}
+
+void NormalCursor() {
+  if (VideoSeg == kMonochromeSegment) {
+    SetCursorShape(12, 13);
+  } else {
+    SetCursorShape(6, 7);
+  }
+}
+
+void SetCursorShape(std::uint8_t start_line, std::uint8_t end_line) {
+  platform::Registers registers;
+  registers.ax = 0x0100;
+  registers.cx = platform::MakeWord(start_line, end_line);
+  platform::CallInterrupt(0x10, registers);
+}
+
+}  // namespace tamrik

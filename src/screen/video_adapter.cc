@@ -1,0 +1,56 @@
+#include "screen/video_adapter.h"
+
+#include "platform/machine.h"
+
+namespace tamrik {
+
+std::uint16_t VideoSeg = 0;
+bool SnowWait = false;
+
+namespace {
+
+constexpr std::uint8_t kVideoBios = 0x10;
+constexpr std::uint8_t kMonochromeMode = 7;
+
+}  // namespace
+
+std::uint8_t GetVideoMode() {
+  platform::Registers registers;
+  registers.ax = 0x0F00;
+  platform::CallInterrupt(kVideoBios, registers);
+  return platform::LowByte(registers.ax);
+}
+
+bool HasEgaOrVga() {
+  // One record for all three probes: a register that a probe does not set
+  // keeps what the previous call left in it, as the adapter returned it.
+  platform::Registers registers;
+
+  registers.ax = 0x1C00;  // VGA: size of the video-state buffer
+  registers.cx = 0x0007;
+  platform::CallInterrupt(kVideoBios, registers);
+  if (platform::LowByte(registers.ax) == 0x1C) return true;
+
+  registers.ax = 0x1200;  // VGA: enable video addressing
+  platform::SetLowByte(registers.bx, 0x32);
+  platform::CallInterrupt(kVideoBios, registers);
+  if (platform::LowByte(registers.ax) == 0x12) return true;
+
+  platform::SetHighByte(registers.ax, 0x12);  // EGA: information; AL stays as probe 2 left it
+  platform::SetLowByte(registers.bx, 0x10);
+  registers.cx = 0xFFFF;
+  platform::CallInterrupt(kVideoBios, registers);
+  return registers.cx != 0xFFFF;
+}
+
+void InitVideo() {
+  if (GetVideoMode() == kMonochromeMode) {
+    VideoSeg = kMonochromeSegment;
+    SnowWait = false;
+  } else {
+    VideoSeg = kColourSegment;
+    SnowWait = !HasEgaOrVga();
+  }
+}
+
+}  // namespace tamrik
