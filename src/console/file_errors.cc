@@ -1,0 +1,85 @@
+#include "console/file_errors.h"
+
+#include "text/text_utilities.h"
+
+namespace tamrik {
+
+std::int16_t LastIoCode = 0;
+
+namespace {
+
+// An action text longer than this names the file by its name and extension
+// alone instead of its whole path.
+constexpr unsigned kLongestActionText = 76;
+
+// The verb that follows "/" + `abbreviation` in FileVerbs, up to the next "/".
+ShortText<12> ExpandVerb(TextView abbreviation) {
+  const TextView verbs = FileVerbs;
+  const int found = verbs.Find('/' + abbreviation);
+  if (found < 0) return {};
+  const TextView rest = verbs.From(static_cast<unsigned>(found) + 1);
+  const int end = rest.Find('/');
+  return end < 0 ? rest : rest.First(static_cast<unsigned>(end));
+}
+
+}  // namespace
+
+bool IoSucceeded() {
+  // The code is kept as the signed 16-bit number that FileErrorText compares.
+  LastIoCode = static_cast<std::int16_t>(platform::TakeIoResult());
+  return LastIoCode == 0;
+}
+
+bool CreateTextFile(platform::TextFile& file, TextView name) {
+  platform::Bind(file, name.First(80));
+  platform::SetIoStopping(false);
+  platform::Create(file);
+  platform::SetIoStopping(true);
+  return IoSucceeded();
+}
+
+ShortText<80> FileActionText(TextView verb, TextView file) {
+  ShortText<12> used_verb = verb.First(12);
+  const ShortText<80> path = file.First(80);
+  if (used_verb.Length() < 2) used_verb = ExpandVerb(used_verb);
+  const Text action = "Can not " + used_verb + " " + path;
+  if (action.Length() <= kLongestActionText) return action;
+  return "Can not " + used_verb + " " + NameAndExt(path);
+}
+
+ShortText<80> FileErrorText(std::int16_t code) {
+  LastIoCode = code;
+  switch (code) {
+    case 2:
+      return "File not found";
+    case 3:
+      return "Invalid path or file name";
+    case 4:
+      return "Too many open files (try increasing FILES= in CONFIG.SYS)";
+    case 5:
+      return "File access denied";
+    case 6:
+      return "Invalid file handle";
+    case 8:
+      return "Insufficient memory";
+    case 100:
+      return "Attempt to read past end of file";
+    case 101:
+      return "Disk is full";
+    case 102:
+    case 103:
+    case 104:
+    case 105:
+      return "File not prepared for operation (RC=" + IntToText(code) + ")";
+    case 160:
+      return "Device not ready";
+    default:
+      return "Return code = " + IntToText(code);
+  }
+}
+
+ShortText<80> LastFileErrorText() {
+  return FileErrorText(LastIoCode);
+}
+
+}  // namespace tamrik
