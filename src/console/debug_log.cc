@@ -1,0 +1,82 @@
+#include "console/debug_log.h"
+
+#include <cstdint>
+
+#include "console/start_up.h"
+#include "platform/console.h"
+#include "screen/direct_write.h"
+#include "screen/screen_rows.h"
+#include "text/text_utilities.h"
+
+namespace tamrik {
+
+platform::TextFile DebugLog;
+bool DebugLogOpen = false;
+
+namespace {
+
+constexpr char kRightTriangle = '\x10';
+
+void Beep(std::uint16_t hertz) {
+  platform::ToneOn(hertz);
+  platform::Pause(10);
+  platform::ToneOff();
+}
+
+// The record could not be written, so the log cannot tell what happened: say
+// it on the last row, where it cannot be missed, and wait for the user.
+void ReportFailedRecord(std::uint16_t code, TextView label, TextView text) {
+  const std::uint8_t row = ScreenRows();
+  Text line;
+  line += kShade;
+  line += "BUG";
+  line += kShade;
+  line += IntToText(code);
+  line += kShade;
+  line += label;
+  line += kShade;
+  line += text;
+  line += kShade;
+  line += kRightTriangle;
+  Beep(2500);
+  PutText(1, row, 15, 4, line);
+  PutText(1, row, 10, 4, ">");
+  platform::ReadKey();
+  Beep(3000);
+  PutText(1, row, 15, 4, OneChar(kShade));
+}
+
+}  // namespace
+
+void OpenDebugLog() {
+  if (DebugLogOpen) return;
+  platform::Bind(DebugLog, ProgramDir + "DEBUG.TXT");
+  platform::Create(DebugLog);
+  DebugLogOpen = true;
+}
+
+void WriteDebugRecord(TextView label, TextView text) {
+  label = label.First(8);
+  OpenDebugLog();
+  Text line = PadRight(label, 8, kShade);
+  line += kShade;
+  line += text;
+  line += kShade;
+
+  platform::SetIoStopping(false);
+  platform::Write(DebugLog, line);
+  platform::WriteLineEnd(DebugLog);
+  platform::SetIoStopping(true);
+  const std::uint16_t code = platform::TakeIoResult();
+  if (code != 0) ReportFailedRecord(code, label, text);
+
+  platform::Flush(DebugLog);
+}
+
+void CloseDebugLog() {
+  if (!DebugLogOpen) return;
+  platform::Close(DebugLog);
+  DebugLogOpen = false;
+}
+
+}  // namespace tamrik

@@ -1,0 +1,21 @@
+// What the program records about its surroundings before it does any work,
+// and the exit procedure that leaves the screen as it was found.
+#pragma once
+
+#include "text/short_text.h"
+
+namespace tamrik {
+
+// The program file's directory, upper case, ending in "\" or ":"; empty when
+// NullDir is set, when no directory is known, or when the directory does not
+// fit (then the files go to the current directory, never to a wrong one).
+extern ShortText<40> ProgramDir;
+
+// Records the start-up mode and attribute, settles the colour handling, finds
+// ProgramDir and installs ExitHandler. Only the first call does anything.
+void InitEnvironment();
+// Runs at every end of the program: cursor on, start-up attribute, rest of the
+// cursor's line cleared, DEBUG.TXT closed.
+void ExitHandler();
+
+}  // namespace tamrik
