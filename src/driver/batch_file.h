@@ -1,0 +1,24 @@
+// SETVAR.BAT: two lines, "@ECHO OFF" and the SET line that gives the variable
+// its value, written where the /b switch says (by default beside the program).
+#pragma once
+
+#include "platform/text_file.h"
+#include "text/short_text.h"
+
+namespace tamrik {
+
+// The batch file's name, and its full path once the place has been decided.
+extern ShortText<80> BatchPath;
+extern platform::TextFile BatchFile;
+
+// Writes SETVAR.BAT from Settings. A SET line that a batch interpreter would
+// read as more than an assignment, or a file that cannot be created, ends the
+// run through FatalExit before anything is written; a failed write or close
+// ends it with a run-time error.
+void WriteBatchFile();
+
+// "SET " + name + "=" + value, with every "%" doubled so that the batch
+// interpreter reads it as itself and not as the start of a variable.
+Text ComposeSetLine(TextView name, TextView value);
+
+}  // namespace tamrik

@@ -1,0 +1,61 @@
+#include "driver/help_screen.h"
+
+#include "console/console_output.h"
+#include "platform/program_end.h"
+#include "text/text_utilities.h"
+
+namespace tamrik {
+
+namespace {
+
+constexpr TextView kMakersNotice = "  (c) 2026 the TAMRIK contributors - free software";
+constexpr TextView kContactLine = "Report problems to the TAMRIK project's issue tracker";
+
+struct HelpEntry {
+  TextView label;
+  TextView text;
+};
+
+// The switch forms are filled to 12 characters and the remarks start at the
+// 47th, so that the columns line up.
+constexpr HelpEntry kHelpLines[] = {
+    {"Purpose", "Writes a batch file to alter a DOS variable.  Tamrik creates a batch"},
+    {"", "file named SETVAR.BAT, which you can CALL from another batch file"},
+    {"", "to alter the required variable.  Unless changed by the /B parameter,"},
+    {"", "SETVAR.BAT is placed in the same directory as TAMRIK.EXE.  You can,"},
+    {"", "however, specify the parameter /B@ for \"current logged directory\"."},
+    {"Format", "TAMRIK specs"},
+    {"Example", "TAMRIK /v000345 /nMYVAR /c$ /sL /i5"},
+    {"Specs", "/v<data>    Data to be manipulated            (no spaces)"},
+    {"", "/n<var>     Name of variable to be SET        (default X)"},
+    {"", "/z<Y or N>  Pre-strip lead 0's from input     (default No)"},
+    {"", "/s<action>  Substring [N]one/[L]eft/[R]ight   (default None)"},
+    {"", "/i<length>  Substring length (/sL or /sR)     (default 8)"},
+    {"", "/o<length>  Justify length for output         (default 8)"},
+    {"", "/j<action>  Justify [N]one/[L]eft/[R]ight     (default None)"},
+    {"", "/c<char>    Justify with character            (default = space)"},
+    {"", "/b<path>    Alternative path for SETVAR.BAT"},
+    {"Returns", "000 = okay; 255 = error"},
+};
+
+}  // namespace
+
+void HelpLine(TextView label, TextView text) {
+  label = label.First(40);
+  const ShortText<40> column = label.Empty() ? Text() : label + ":";
+  WriteText(ColourTable[14], PadRight(column, 10, ' '));
+  WriteLine(ColourTable[11], text);
+}
+
+void HelpScreen() {
+  ClearScreen();
+  SetCentreMode(true);
+  WriteBarLine(ColourTable[15], ColourTable[1], "Tamrik v" + VersionText + kMakersNotice);
+  WriteBarLine(ColourTable[14], ColourTable[1], kContactLine);
+  BlankLine();
+  SetCentreMode(false);
+  for (const HelpEntry& entry : kHelpLines) HelpLine(entry.label, entry.text);
+  platform::Halt(255);
+}
+
+}  // namespace tamrik

@@ -1,0 +1,61 @@
+#include "driver/program.h"
+
+#include "console/start_up.h"
+#include "driver/batch_file.h"
+#include "driver/help_screen.h"
+#include "driver/settings.h"
+#include "driver/transform_value.h"
+#include "platform/command_line.h"
+#include "platform/entry.h"
+#include "platform/program_end.h"
+#include "screen/mouse.h"
+#include "screen/video_adapter.h"
+#include "text/switch_reader.h"
+
+namespace tamrik {
+
+ShortText<80> CommandTail;
+
+namespace {
+
+// A text switch into a field of any capacity; the field's value is the default.
+template <unsigned Capacity>
+void ReadTextField(ShortText<Capacity>& field, char letter, bool upper, TextView allowed) {
+  ShortText<80> value;
+  ReadTextSwitch(CommandTail, letter, upper, allowed, field, value);
+  field = value;
+}
+
+}  // namespace
+
+void ProgramEntry() {
+  InitMouse();
+  InitVideo();
+  InitEnvironment();
+  RunProgram();
+}
+
+void RunProgram() {
+  InitEnvironment();
+  if (platform::ParamCount() == 0 || JoinParams(1).View().Contains("/?")) HelpScreen();
+  ReadSettings();
+  TransformValue();
+  WriteBatchFile();
+  platform::Halt(0);
+}
+
+void ReadSettings() {
+  CommandTail = JoinParams(1);
+  // The order is the order in which bad values are reported.
+  ReadTextField(Settings.DataText, 'v', false, "");
+  ReadTextField(Settings.VarName, 'n', true, "");
+  ReadTextField(Settings.JustifyAction, 'j', true, "NLR");
+  ReadTextField(Settings.SubAction, 's', true, "NLR");
+  ReadTextField(Settings.PadChar, 'c', false, "");
+  ReadTextField(Settings.StripZeros, 'z', true, "YN");
+  ReadTextField(Settings.BatchDir, 'b', true, "");
+  ReadNumberSwitch(CommandTail, 'i', 8, Settings.SubLength);
+  ReadNumberSwitch(CommandTail, 'o', 8, Settings.JustifyLength);
+}
+
+}  // namespace tamrik

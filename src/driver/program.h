@@ -1,0 +1,18 @@
+// The program's entry and spine: start-up, the help decision, the switches,
+// the transformation and the batch file, in one straight pass.
+#pragma once
+
+#include "text/short_text.h"
+
+namespace tamrik {
+
+// The command-line parameters joined by single spaces; only the first 80
+// characters are seen by the switches.
+extern ShortText<80> CommandTail;
+
+// Never returns: every path ends the program.
+[[noreturn]] void RunProgram();
+// Fills CommandTail and every field of Settings; a bad value ends the run.
+void ReadSettings();
+
+}  // namespace tamrik
