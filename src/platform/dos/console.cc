@@ -1,0 +1,207 @@
+// The console through the video BIOS (int 10h) and the keyboard BIOS (int
+// 16h), the speaker through the timer's channel 2, and pauses through the
+// BIOS wait (int 15h). Positions are zero-based inside this file and one-based
+// at the interface.
+#include "platform/console.h"
+
+#include "platform/dos/dos.h"
+#include "platform/machine.h"
+#include "platform/program_end.h"
+
+using tamrik::platform::dos::kCarryFlag;
+using tamrik::platform::dos::kZeroFlag;
+
+namespace tamrik::platform {
+
+namespace {
+
+constexpr std::uint8_t kVideoBios = 0x10;
+constexpr std::uint8_t kKeyboardBios = 0x16;
+constexpr std::uint8_t kSystemBios = 0x15;
+constexpr std::uint16_t kBiosData = 0x40;
+constexpr std::uint8_t kBreakExitCode = 255;
+
+std::uint8_t attribute = 0x07;
+std::uint16_t startup_mode = 3;
+
+struct Position {
+  std::uint8_t column, row;
+};
+
+Registers Bios(std::uint8_t number, std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
+               std::uint16_t dx = 0) {
+  Registers registers;
+  registers.ax = ax;
+  registers.bx = bx;
+  registers.cx = cx;
+  registers.dx = dx;
+  CallInterrupt(number, registers);
+  return registers;
+}
+
+Registers Video(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
+                std::uint16_t dx = 0) {
+  return Bios(kVideoBios, ax, bx, cx, dx);
+}
+
+// The BIOS data area keeps the screen's geometry and the page on display.
+std::uint8_t Columns() {
+  return PeekByte(kBiosData, 0x4A);
+}
+std::uint8_t Rows() {
+  // Only EGA and later keep the row count; before them the screen had 25.
+  const std::uint8_t last_row = PeekByte(kBiosData, 0x84);
+  return last_row == 0 ? 25 : static_cast<std::uint8_t>(last_row + 1);
+}
+std::uint16_t PageInBh() {
+  return MakeWord(PeekByte(kBiosData, 0x62), 0);
+}
+std::uint16_t AttributeInBh() {
+  return MakeWord(attribute, 0);
+}
+std::uint16_t BottomRight() {
+  return MakeWord(static_cast<std::uint8_t>(Rows() - 1), static_cast<std::uint8_t>(Columns() - 1));
+}
+
+Position GetCursor() {
+  const Registers registers = Video(0x0300, PageInBh());
+  return {LowByte(registers.dx), HighByte(registers.dx)};
+}
+
+void SetCursor(Position at) {
+  Video(0x0200, PageInBh(), 0, MakeWord(at.row, at.column));
+}
+
+void NextRow(Position& at) {
+  if (at.row + 1 < Rows()) {
+    ++at.row;
+  } else {
+    Video(0x0601, AttributeInBh(), 0, BottomRight());
+  }
+}
+
+// Ctrl-Break (or Ctrl-C) since the last console output ends the program. The
+// key that caused it is taken out of the keyboard buffer first, so that it
+// does not reach the next program.
+void CheckBreak() {
+  if (DosBreakFlag == 0) return;
+  DosBreakFlag = 0;
+  while ((Bios(kKeyboardBios, 0x0100).flags & kZeroFlag) == 0) Bios(kKeyboardBios, 0x0000);
+  Halt(kBreakExitCode);
+}
+
+}  // namespace
+
+std::uint16_t StartupMode() {
+  return startup_mode;
+}
+
+std::uint8_t TextAttr() {
+  return attribute;
+}
+void SetTextAttr(std::uint8_t value) {
+  attribute = value;
+}
+void SetForeground(std::uint8_t colour) {
+  attribute = static_cast<std::uint8_t>((attribute & 0x70) | colour);
+}
+void SetBackground(std::uint8_t colour) {
+  attribute = static_cast<std::uint8_t>((attribute & 0x8F) | (colour & 7) << 4);
+}
+
+void WriteConsole(TextView text) {
+  CheckBreak();
+  Position at = GetCursor();
+  for (unsigned i = 0; i < text.Length(); ++i) {
+    const char c = text[i];
+    if (c == '\r') {
+      at.column = 0;
+    } else if (c == '\n') {
+      NextRow(at);
+    } else {
+      SetCursor(at);
+      Video(MakeWord(0x09, static_cast<std::uint8_t>(c)),
+            MakeWord(PeekByte(kBiosData, 0x62), attribute), 1);
+      if (++at.column >= Columns()) {
+        at.column = 0;
+        NextRow(at);
+      }
+    }
+  }
+  SetCursor(at);
+}
+
+void WriteConsoleLineEnd() {
+  WriteConsole("\r\n");
+}
+
+void ClearToEndOfLine() {
+  const Position at = GetCursor();
+  Video(0x0600, AttributeInBh(), MakeWord(at.row, at.column),
+        MakeWord(at.row, static_cast<std::uint8_t>(Columns() - 1)));
+}
+
+void ClearScreen() {
+  Video(0x0600, AttributeInBh(), 0, BottomRight());
+  SetCursor({0, 0});
+}
+
+std::uint8_t CursorColumn() {
+  return static_cast<std::uint8_t>(GetCursor().column + 1);
+}
+std::uint8_t CursorRow() {
+  return static_cast<std::uint8_t>(GetCursor().row + 1);
+}
+
+void MoveCursor(std::uint8_t column, std::uint8_t row) {
+  if (column < 1 || column > Columns() || row < 1 || row > Rows()) return;
+  SetCursor({static_cast<std::uint8_t>(column - 1), static_cast<std::uint8_t>(row - 1)});
+}
+
+char ReadKey() {
+  return static_cast<char>(LowByte(Bios(kKeyboardBios, 0x0000).ax));
+}
+
+void ToneOn(std::uint16_t hertz) {
+  // The timer counts 1193180 Hz down to the tone; below 19 Hz the divisor
+  // would not fit its 16 bits.
+  const std::uint32_t divisor = 1193180u / (hertz < 19 ? 19u : hertz);
+  dos::WritePort(0x43, 0xB6);  // channel 2, both bytes, square wave
+  dos::WritePort(0x42, static_cast<std::uint8_t>(divisor));
+  dos::WritePort(0x42, static_cast<std::uint8_t>(divisor >> 8));
+  dos::WritePort(0x61, static_cast<std::uint8_t>(ReadPort(0x61) | 0x03));  // gate and speaker on
+}
+
+void ToneOff() {
+  dos::WritePort(0x61, static_cast<std::uint8_t>(ReadPort(0x61) & 0xFC));
+}
+
+void Pause(std::uint16_t milliseconds) {
+  const std::uint32_t microseconds = milliseconds * 1000u;
+  const Registers wait =
+      Bios(kSystemBios, 0x8600, 0, static_cast<std::uint16_t>(microseconds >> 16),
+           static_cast<std::uint16_t>(microseconds));
+  if ((wait.flags & kCarryFlag) == 0) return;
+  // Without the BIOS wait, count the timer's ticks of 55 ms.
+  const std::uint16_t ticks = static_cast<std::uint16_t>((milliseconds + 54u) / 55u);
+  const std::uint16_t start = PeekWord(kBiosData, 0x6C);
+  while (static_cast<std::uint16_t>(PeekWord(kBiosData, 0x6C) - start) < ticks) {
+  }
+}
+
+namespace dos {
+
+void InitConsole() {
+  std::uint8_t mode = LowByte(Video(0x0F00).ax) & 0x7F;  // bit 7: memory was not cleared
+  if (mode > 3 && mode != 7) {
+    Video(0x0003);
+    mode = 3;
+  }
+  attribute = HighByte(Video(0x0800, PageInBh()).ax) & 0x7F;
+  startup_mode = mode;
+  if (PeekByte(kBiosData, 0x84) + 1 > 25) startup_mode += 256;
+}
+
+}  // namespace dos
+
+}  // namespace tamrik::platform

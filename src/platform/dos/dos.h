@@ -1,0 +1,58 @@
+// What the files of the DOS target share among themselves: the routines of
+// start.S, DOS calls through int 21h, and the start-up and break handling of
+// the console. Nothing outside src/platform/dos/ includes this header.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/machine.h"
+
+extern "C" {
+// The C++ side of the start-up; it runs the program and never returns.
+[[noreturn]] void DosMain();
+// Raised by DosBreakHandler when the user presses Ctrl-Break or Ctrl-C.
+extern volatile std::uint8_t DosBreakFlag;
+void DosBreakHandler();
+// Calls the handler at far address `vector` the way INT does.
+__attribute__((regparm(2))) void DosCallVector(std::uint32_t vector,
+                                               tamrik::platform::Registers* registers);
+}
+
+namespace tamrik::platform::dos {
+
+// The program's code, data and stack share one segment, so a pointer's low
+// half is its offset in DS, ES and SS.
+inline std::uint16_t Offset(const void* pointer) {
+  return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer));
+}
+
+// The registers of one int 21h call. DS and ES stay the program's segment.
+struct DosRegisters {
+  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+};
+
+// Calls DOS; true when it reports an error (carry set), with the code in AX.
+inline bool CallDos(DosRegisters& r) {
+  bool carry;
+  asm volatile("int $0x21"
+               : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "=@ccc"(carry)
+               :
+               : "memory");
+  return carry;
+}
+
+// Bits of the flags register as an interrupt handler leaves it.
+inline constexpr std::uint16_t kCarryFlag = 0x0001;
+inline constexpr std::uint16_t kZeroFlag = 0x0040;
+
+void WritePort(std::uint16_t port, std::uint8_t value);
+
+// Keeps the PSP's command tail before anything can overwrite it.
+void CopyCommandTail();
+// Settles the video mode and the console's attribute; called once at start-up.
+void InitConsole();
+// Hooks and unhooks the Ctrl-Break and Ctrl-C interrupts.
+void InstallBreakHandler();
+void RemoveBreakHandler();
+
+}  // namespace tamrik::platform::dos

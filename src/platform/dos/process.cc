@@ -1,0 +1,160 @@
+// The program's start and end under DOS: the PSP's command tail and
+// environment, the program file's path, the Ctrl-Break hooks, the code address
+// of a run-time error, and the exit through int 21h function 4Ch.
+#include "platform/dos/dos.h"
+#include "platform/entry.h"
+#include "platform/machine.h"
+#include "platform/target.h"
+
+// Fields of the PSP, placed by dos.ld at their offsets in the program's segment.
+extern "C" const std::uint16_t __psp_environment_segment;
+extern "C" const char __psp_command_tail[128];
+
+namespace tamrik::platform {
+
+namespace {
+
+constexpr std::uint8_t kBiosBreak = 0x1B;
+constexpr std::uint8_t kDosBreak = 0x23;
+
+// The command tail is copied at start-up: DOS also uses that part of the PSP
+// as the default transfer area, which some file services overwrite.
+char command_tail[127];
+std::uint8_t command_tail_length = 0;
+
+std::uint32_t saved_bios_break = 0;
+std::uint32_t saved_dos_break = 0;
+
+std::uint16_t CodeSegment() {
+  std::uint16_t segment;
+  asm("mov %%cs, %0" : "=r"(segment));
+  return segment;
+}
+
+std::uint32_t GetVector(std::uint8_t number) {
+  const auto offset = static_cast<std::uint16_t>(number * 4);
+  return PeekWord(0, offset) | static_cast<std::uint32_t>(PeekWord(0, offset + 2u)) << 16;
+}
+
+void SetVector(std::uint8_t number, std::uint32_t vector) {
+  const auto offset = static_cast<std::uint16_t>(number * 4);
+  DisableInterrupts();
+  PokeWord(0, offset, static_cast<std::uint16_t>(vector));
+  PokeWord(0, static_cast<std::uint16_t>(offset + 2), static_cast<std::uint16_t>(vector >> 16));
+  EnableInterrupts();
+}
+
+std::uint16_t EnvironmentSegment() {
+  return __psp_environment_segment;
+}
+
+// Offset in the environment block just past the zero that ends entry `index`'s
+// predecessor, or of the block's final zero when there are fewer entries.
+std::uint16_t FindEntry(std::uint16_t segment, unsigned index) {
+  std::uint16_t at = 0;
+  for (unsigned i = 0; i < index && PeekByte(segment, at) != 0; ++i) {
+    while (PeekByte(segment, at) != 0) ++at;
+    ++at;
+  }
+  return at;
+}
+
+// Reads the zero-terminated text at segment:at, keeping what fits.
+Text ReadZeroTerminated(std::uint16_t segment, std::uint16_t at) {
+  Text text;
+  for (char c; (c = static_cast<char>(PeekByte(segment, at))) != '\0'; ++at) text.Append(c);
+  return text;
+}
+
+char HexDigit(unsigned value) {
+  return static_cast<char>(value < 10 ? '0' + value : 'A' + value - 10);
+}
+
+void AppendHex(Text& text, std::uint16_t value) {
+  for (int shift = 12; shift >= 0; shift -= 4) text.Append(HexDigit(value >> shift & 0xFu));
+}
+
+}  // namespace
+
+namespace dos {
+
+void CopyCommandTail() {
+  const auto length = static_cast<std::uint8_t>(__psp_command_tail[0]);
+  command_tail_length = length < sizeof command_tail ? length : sizeof command_tail;
+  for (unsigned i = 0; i < command_tail_length; ++i) command_tail[i] = __psp_command_tail[i + 1];
+}
+
+void InstallBreakHandler() {
+  saved_bios_break = GetVector(kBiosBreak);
+  saved_dos_break = GetVector(kDosBreak);
+  const std::uint32_t handler = static_cast<std::uint32_t>(CodeSegment()) << 16 |
+                                Offset(reinterpret_cast<const void*>(&DosBreakHandler));
+  SetVector(kBiosBreak, handler);
+  SetVector(kDosBreak, handler);
+}
+
+void RemoveBreakHandler() {
+  SetVector(kBiosBreak, saved_bios_break);
+  SetVector(kDosBreak, saved_dos_break);
+}
+
+}  // namespace dos
+
+namespace target {
+
+TextView CommandTail() {
+  return TextView(command_tail, command_tail_length);
+}
+
+Text ProgramPath() {
+  // DOS 3.0 and later put the path after the environment's last entry and a
+  // word that counts the strings that follow.
+  dos::DosRegisters version;
+  version.ax = 0x3000;
+  dos::CallDos(version);
+  const std::uint16_t segment = EnvironmentSegment();
+  if (LowByte(version.ax) < 3 || segment == 0) return Text();
+  const std::uint16_t end = FindEntry(segment, 0xFFFF);
+  const auto count_at = static_cast<std::uint16_t>(end + 1);
+  if (PeekWord(segment, count_at) == 0) return Text();
+  return ReadZeroTerminated(segment, static_cast<std::uint16_t>(count_at + 2));
+}
+
+bool EnvironmentEntry(unsigned index, Text& entry) {
+  const std::uint16_t segment = EnvironmentSegment();
+  if (segment == 0) return false;
+  const std::uint16_t at = FindEntry(segment, index);
+  if (PeekByte(segment, at) == 0) return false;
+  entry = ReadZeroTerminated(segment, at);
+  return true;
+}
+
+Text CodeAddress(const void* return_address) {
+  Text address;
+  AppendHex(address, CodeSegment());
+  address.Append(':');
+  AppendHex(address, dos::Offset(return_address));
+  return address;
+}
+
+void Terminate(std::uint8_t exit_code) {
+  dos::RemoveBreakHandler();
+  dos::DosRegisters r;
+  r.ax = MakeWord(0x4C, exit_code);
+  dos::CallDos(r);
+  __builtin_unreachable();
+}
+
+}  // namespace target
+
+}  // namespace tamrik::platform
+
+// Called by start.S once the segment registers, the stack, the bss and the
+// static objects are ready.
+extern "C" [[noreturn]] void DosMain() {
+  namespace dos = tamrik::platform::dos;
+  dos::CopyCommandTail();
+  dos::InstallBreakHandler();
+  dos::InitConsole();
+  tamrik::ProgramEntry();
+}

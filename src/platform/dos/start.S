@@ -1,0 +1,119 @@
+// The program's first instructions and the few routines that cannot be C++:
+// the Ctrl-Break handler and the call of an interrupt through its vector.
+//
+// The C++ code runs in 16-bit real mode with 32-bit operands: calls and
+// returns move 32-bit addresses, and ESP must have a zero high half. Every
+// routine here that C++ calls is entered with CALLL and left with RETL, and
+// takes its arguments in EAX and EDX (regparm).
+
+  .code16
+
+// Entry, with CS = DS = ES = SS = the PSP's segment (see dos.ld).
+  .section .startup, "ax"
+  .globl _start
+_start:
+  cli
+  mov %cs, %ax
+  mov %ax, %ds
+  mov %ax, %es
+  mov %ax, %ss
+  movl $__stack_top, %esp
+  sti
+  cld
+
+  // DOS does not clear the memory it hands out.
+  mov $__bss_start, %di
+  mov $__bss_end, %cx
+  sub %di, %cx
+  xor %al, %al
+  rep stosb
+
+  // Static constructors, in link order.
+  mov $__init_array_start, %si
+1:
+  cmp $__init_array_end, %si
+  jae 2f
+  calll *(%si)
+  add $4, %si
+  jmp 1b
+2:
+  calll DosMain
+  // DosMain ends the program; it never comes back here.
+  hlt
+
+  .text
+
+// Installed on interrupts 1Bh (the BIOS's Ctrl-Break) and 23h (DOS's
+// Ctrl-C). It only raises a flag, which console output looks at.
+  .globl DosBreakHandler
+DosBreakHandler:
+  movb $1, %cs:DosBreakFlag
+  iret
+
+// void DosCallVector(uint32_t vector, Registers* registers), regparm(2).
+// Calls the far address `vector` as an interrupt handler (flags pushed, then
+// a far call), with the registers loaded from the record and stored back into
+// it afterwards. The record's layout is that of platform::Registers: AX, BX,
+// CX, DX, BP, SI, DI, DS, ES and flags, one word each.
+  .globl DosCallVector
+DosCallVector:
+  pushl %ebp
+  pushl %ebx
+  pushl %esi
+  pushl %edi
+  push %ds
+  push %es
+  mov %eax, %cs:vector
+  mov %dx, %cs:record
+
+  mov %dx, %bx
+  mov 0(%bx), %ax
+  mov 4(%bx), %cx
+  mov 6(%bx), %dx
+  mov 8(%bx), %bp
+  mov 10(%bx), %si
+  mov 12(%bx), %di
+  mov 16(%bx), %es
+  pushw 14(%bx)
+  mov 2(%bx), %bx
+  pop %ds
+
+  pushf
+  lcall *%cs:vector
+
+  // The handler may have changed DS, so the record is reached through CS,
+  // which in this program is the same segment.
+  pushf
+  push %bx
+  mov %cs:record, %bx
+  popw %cs:2(%bx)
+  mov %ax, %cs:0(%bx)
+  mov %cx, %cs:4(%bx)
+  mov %dx, %cs:6(%bx)
+  mov %bp, %cs:8(%bx)
+  mov %si, %cs:10(%bx)
+  mov %di, %cs:12(%bx)
+  mov %ds, %cs:14(%bx)
+  mov %es, %cs:16(%bx)
+  popw %cs:18(%bx)
+
+  pop %es
+  pop %ds
+  popl %edi
+  popl %esi
+  popl %ebx
+  popl %ebp
+  cld
+  retl
+
+  .data
+  .globl DosBreakFlag
+DosBreakFlag:
+  .byte 0
+  .balign 2
+vector:
+  .long 0
+record:
+  .word 0
+
+  .section .note.GNU-stack, "", @progbits
