@@ -1,0 +1,257 @@
+// The console on the emulated PC, working as a PC BIOS and run-time do: text
+// goes into screen memory at the cursor (kept in the BIOS data area) in the
+// current attribute, wraps after column 80 and scrolls at the bottom row. The
+// presenter, when there is one, mirrors each operation on the terminal.
+//
+// In written text, carriage return, line feed, backspace and bell act as
+// they do on a DOS console; every other character is put on the screen.
+#include "platform/console.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <ctime>
+
+#include "platform/host/presenter.h"
+#include "platform/host/runtime.h"
+#include "platform/program_end.h"
+
+namespace tamrik::host {
+
+namespace {
+
+constexpr unsigned kColumns = 80;
+
+volatile std::sig_atomic_t break_pressed = 0;
+
+void OnBreak(int) {
+  break_pressed = 1;
+}
+
+// Ctrl-Break is acted on where DOS acts on it: at the next console operation.
+void CheckBreak() {
+  if (break_pressed == 0) return;
+  break_pressed = 0;
+  platform::Halt(255);
+}
+
+unsigned Column() {
+  return ReadByte(Pc(), kBiosDataSegment, kBdaCursorColumn);
+}
+unsigned Row() {
+  return ReadByte(Pc(), kBiosDataSegment, kBdaCursorRow);
+}
+
+void SetCursor(unsigned column, unsigned row) {
+  StoreByte(Pc(), kBiosDataSegment, kBdaCursorColumn, static_cast<std::uint8_t>(column));
+  StoreByte(Pc(), kBiosDataSegment, kBdaCursorRow, static_cast<std::uint8_t>(row));
+}
+
+void Fill(unsigned from_cell, unsigned to_cell, std::uint8_t attribute) {
+  const std::uint16_t blank = platform::MakeWord(attribute, ' ');
+  for (unsigned cell = from_cell; cell < to_cell; ++cell) {
+    StoreWord(Pc(), ScreenSegment(Pc()), static_cast<std::uint16_t>(cell * 2), blank);
+  }
+}
+
+void Sync() {
+  if (Host().presenter != nullptr) Host().presenter->Sync(Pc());
+}
+
+void LineFeed() {
+  if (Host().presenter != nullptr) Host().presenter->BeforeLineFeed(Pc());
+  const unsigned rows = Pc().console_rows;
+  if (Row() + 1 < rows) {
+    SetCursor(Column(), Row() + 1);
+    return;
+  }
+  const std::uint16_t segment = ScreenSegment(Pc());
+  for (unsigned cell = 0; cell < (rows - 1) * kColumns; ++cell) {
+    const auto below = static_cast<std::uint16_t>((cell + kColumns) * 2);
+    StoreWord(Pc(), segment, static_cast<std::uint16_t>(cell * 2), ReadWord(Pc(), segment, below));
+  }
+  Fill((rows - 1) * kColumns, rows * kColumns, Pc().text_attr);
+}
+
+void PutChar(char c) {
+  switch (c) {
+    case '\r':
+      SetCursor(0, Row());
+      return;
+    case '\n':
+      LineFeed();
+      return;
+    case '\b':
+      if (Column() > 0) SetCursor(Column() - 1, Row());
+      return;
+    case '\a':
+      if (Host().presenter != nullptr) Host().presenter->Bell();
+      return;
+    default:
+      break;
+  }
+  const auto offset = static_cast<std::uint16_t>((Row() * kColumns + Column()) * 2);
+  StoreWord(Pc(), ScreenSegment(Pc()), offset,
+            platform::MakeWord(Pc().text_attr, static_cast<std::uint8_t>(c)));
+  if (Column() + 1 < kColumns) {
+    SetCursor(Column() + 1, Row());
+  } else {
+    SetCursor(0, Row());
+    LineFeed();
+  }
+}
+
+// Puts the terminal into character-at-a-time mode for one read; Ctrl-C still
+// raises SIGINT, which interrupts the read.
+char ReadTerminalKey(int fd) {
+  termios saved{};
+  if (tcgetattr(fd, &saved) != 0) return 0;
+  termios raw = saved;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(fd, TCSANOW, &raw);
+  unsigned char bytes[16] = {};
+  const ssize_t count = read(fd, bytes, sizeof bytes);
+  tcsetattr(fd, TCSANOW, &saved);
+  if (count <= 0) return 0;
+  // A key that sends a sequence (arrows, function keys) is a special key.
+  if (bytes[0] == 0x1B && count > 1) return 0;
+  return static_cast<char>(bytes[0]);
+}
+
+}  // namespace
+
+void StartConsole() {
+  PcState& pc = Pc();
+  const std::uint8_t mode = ReadByte(pc, kBiosDataSegment, kBdaVideoMode);
+  if (mode > 3 && mode != 7) {
+    StoreByte(pc, kBiosDataSegment, kBdaVideoMode, 3);
+    StoreByte(pc, kBiosDataSegment, kBdaVideoFlags, 0);
+    pc.console_rows = static_cast<std::uint8_t>(ConsoleRows(pc.setup));
+    Fill(0, pc.console_rows * kColumns, 0x07);
+    SetCursor(0, 0);
+  }
+  pc.console_rows = static_cast<std::uint8_t>(ConsoleRows(pc.setup));
+  const std::uint8_t final_mode = ReadByte(pc, kBiosDataSegment, kBdaVideoMode);
+  pc.startup_mode = static_cast<std::uint16_t>(final_mode + (pc.console_rows > 25 ? 256 : 0));
+  const auto under_cursor = static_cast<std::uint16_t>((Row() * kColumns + Column()) * 2 + 1);
+  pc.text_attr = ReadByte(pc, ScreenSegment(pc), under_cursor) & 0x7F;
+}
+
+void ConsoleTeletype(TextView text) {
+  for (unsigned i = 0; i < text.Length(); ++i) PutChar(text[i]);
+  Sync();
+}
+
+void InstallBreakHandler() {
+  struct sigaction action {};
+  action.sa_handler = OnBreak;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart: a key wait or pause ends at Ctrl-Break
+  sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace tamrik::host
+
+namespace tamrik::platform {
+
+using host::Host;
+using host::Pc;
+
+std::uint16_t StartupMode() {
+  return Pc().startup_mode;
+}
+
+std::uint8_t TextAttr() {
+  return Pc().text_attr;
+}
+
+void SetTextAttr(std::uint8_t attribute) {
+  Pc().text_attr = attribute;
+}
+
+void SetForeground(std::uint8_t colour) {
+  Pc().text_attr = static_cast<std::uint8_t>((Pc().text_attr & 0x70) | (colour & 0x8F));
+}
+
+void SetBackground(std::uint8_t colour) {
+  Pc().text_attr = static_cast<std::uint8_t>((Pc().text_attr & 0x8F) | (colour & 7) << 4);
+}
+
+void WriteConsole(TextView text) {
+  host::CheckBreak();
+  host::ConsoleTeletype(text);
+}
+
+void WriteConsoleLineEnd() {
+  WriteConsole("\r\n");
+}
+
+void ClearToEndOfLine() {
+  host::CheckBreak();
+  const unsigned row_start = host::Row() * host::kColumns;
+  host::Fill(row_start + host::Column(), row_start + host::kColumns, Pc().text_attr);
+  host::Sync();
+}
+
+void ClearScreen() {
+  host::CheckBreak();
+  host::Fill(0, Pc().console_rows * host::kColumns, Pc().text_attr);
+  host::SetCursor(0, 0);
+  host::LogEvent(host::EventKind::kClearScreen, Pc().text_attr);
+  if (Host().presenter != nullptr) Host().presenter->ScreenCleared(Pc());
+  host::Sync();
+}
+
+std::uint8_t CursorColumn() {
+  return static_cast<std::uint8_t>(host::Column() + 1);
+}
+
+std::uint8_t CursorRow() {
+  return static_cast<std::uint8_t>(host::Row() + 1);
+}
+
+void MoveCursor(std::uint8_t column, std::uint8_t row) {
+  if (column < 1 || column > host::kColumns || row < 1 || row > Pc().console_rows) return;
+  host::SetCursor(column - 1u, row - 1u);
+  host::Sync();
+}
+
+char ReadKey() {
+  host::CheckBreak();
+  host::Sync();
+  host::Runtime& run = Host();
+  char key = 0;
+  if (run.next_key < run.keys.size()) {
+    key = run.keys[run.next_key++];
+  } else if (run.real_time && run.key_fd >= 0) {
+    key = host::ReadTerminalKey(run.key_fd);
+  }
+  host::LogEvent(host::EventKind::kReadKey, static_cast<unsigned char>(key));
+  host::CheckBreak();
+  return key;
+}
+
+void ToneOn(std::uint16_t hertz) {
+  host::LogEvent(host::EventKind::kToneOn, hertz);
+  if (Host().presenter != nullptr) Host().presenter->Bell();
+}
+
+void ToneOff() {
+  host::LogEvent(host::EventKind::kToneOff);
+}
+
+void Pause(std::uint16_t milliseconds) {
+  host::LogEvent(host::EventKind::kPause, milliseconds);
+  if (!Host().real_time) return;
+  host::Sync();
+  timespec wait{.tv_sec = milliseconds / 1000, .tv_nsec = (milliseconds % 1000) * 1000000L};
+  // Ctrl-Break cuts the pause short; the next console operation acts on it.
+  while (nanosleep(&wait, &wait) != 0 && host::break_pressed == 0) {
+  }
+}
+
+}  // namespace tamrik::platform

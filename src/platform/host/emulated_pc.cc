@@ -1,0 +1,252 @@
+// The emulated PC: memory, the video BIOS and mouse driver models, the status
+// port, and machine.h on top of them.
+#include "platform/host/emulated_pc.h"
+
+#include <cstring>
+
+namespace tamrik::host {
+
+using platform::HighByte;
+using platform::LowByte;
+using platform::MakeWord;
+using platform::Registers;
+
+namespace {
+
+PcState* attached = nullptr;
+
+std::uint32_t Linear(std::uint16_t segment, std::uint16_t offset) {
+  return static_cast<std::uint32_t>(segment) * 16 + offset;
+}
+
+// Where the handlers of the vector table point: the BIOS's own code, and a
+// resident mouse driver when there is one.
+constexpr std::uint16_t kBiosCodeSegment = 0xF000;
+constexpr std::uint16_t kBiosIret = 0xFF53;
+constexpr std::uint16_t kMouseDriverSegment = 0x0C80;
+constexpr std::uint16_t kMouseDriverOffset = 0x0040;
+
+bool HasEgaBios(Adapter adapter) {
+  return adapter == Adapter::kEga || adapter == Adapter::kVga;
+}
+
+std::uint8_t ModeWithFlag(const PcState& pc) {
+  const auto mode = ReadByte(pc, kBiosDataSegment, kBdaVideoMode);
+  const auto flags = ReadByte(pc, kBiosDataSegment, kBdaVideoFlags);
+  return static_cast<std::uint8_t>(mode | (flags & 0x80));
+}
+
+// Interrupt 10h. Every adapter knows functions 0Fh and 01h; the probes are
+// answered by the adapters that know them. A request an adapter does not
+// know returns with every register as it was.
+void VideoBios(PcState& pc, Registers& r) {
+  const Adapter adapter = pc.setup.adapter;
+  switch (HighByte(r.ax)) {
+    case 0x0F:  // get video mode
+      r.ax = MakeWord(ReadByte(pc, kBiosDataSegment, kBdaColumns), ModeWithFlag(pc));
+      platform::SetHighByte(r.bx, 0);  // active page
+      return;
+    case 0x01:  // set cursor type
+      StoreByte(pc, kBiosDataSegment, kBdaCursorStart, HighByte(r.cx));
+      StoreByte(pc, kBiosDataSegment, kBdaCursorEnd, LowByte(r.cx));
+      return;
+    case 0x1C:  // video state buffer size (AL=0)
+      if (adapter == Adapter::kVga && LowByte(r.ax) == 0) {
+        platform::SetLowByte(r.ax, 0x1C);
+        r.bx = kVgaStateBlocks;
+      }
+      return;
+    case 0x12:  // alternate select
+      if (LowByte(r.bx) == 0x32 && adapter == Adapter::kVga) {
+        platform::SetLowByte(r.ax, 0x12);  // video addressing switched as asked
+      } else if (LowByte(r.bx) == 0x10 && HasEgaBios(adapter)) {
+        const bool mono = (ReadByte(pc, kBiosDataSegment, kBdaVideoMode) == 7);
+        r.bx = MakeWord(mono ? 1 : 0, kEgaMemory);
+        r.cx = MakeWord(0, mono ? kEgaSwitchesMono : kEgaSwitchesColour);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+// Interrupt 33h: only the reset is modelled.
+void MouseDriver(const PcState& pc, Registers& r) {
+  if (pc.setup.mouse != Mouse::kDriver || r.ax != 0) return;
+  r.ax = 0xFFFF;
+  r.bx = kMouseButtons;
+}
+
+std::uint8_t StatusPort(PcState& pc) {
+  const std::uint8_t value = kRetraceCycle[pc.retrace_phase];
+  pc.retrace_phase = static_cast<std::uint8_t>((pc.retrace_phase + 1) % sizeof kRetraceCycle);
+  return value;
+}
+
+}  // namespace
+
+std::uint8_t ReadByte(const PcState& pc, std::uint16_t segment, std::uint16_t offset) {
+  return pc.memory[Linear(segment, offset)];
+}
+
+// A word at offset FFFFh takes its high byte from offset 0 of the same
+// segment, as the 8086 does; the address never leaves the memory.
+std::uint16_t ReadWord(const PcState& pc, std::uint16_t segment, std::uint16_t offset) {
+  return MakeWord(ReadByte(pc, segment, static_cast<std::uint16_t>(offset + 1)),
+                  ReadByte(pc, segment, offset));
+}
+
+void StoreByte(PcState& pc, std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
+  pc.memory[Linear(segment, offset)] = value;
+}
+
+void StoreWord(PcState& pc, std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
+  StoreByte(pc, segment, offset, LowByte(value));
+  StoreByte(pc, segment, static_cast<std::uint16_t>(offset + 1), HighByte(value));
+}
+
+std::uint16_t ScreenSegment(const PcState& pc) {
+  return ReadByte(pc, kBiosDataSegment, kBdaVideoMode) == 7 ? kMonoSegment : kColourSegment;
+}
+
+unsigned ConsoleRows(const PcSetup& setup) {
+  if (!HasEgaBios(setup.adapter)) return 25;
+  return setup.rows_byte == 255 ? 255u : setup.rows_byte + 1u;
+}
+
+void ResetPc(PcState& pc, const PcSetup& setup) {
+  pc.setup = setup;
+  std::memset(pc.memory, 0, sizeof pc.memory);
+  pc.retrace_phase = 0;
+  pc.interrupts_enabled = true;
+  pc.text_attr = setup.screen_attr;
+  pc.console_rows = 25;
+  pc.startup_mode = 0;
+  pc.check_failed = false;
+  pc.events_dropped = false;
+  pc.event_count = 0;
+
+  for (std::uint16_t vector = 0; vector < 256; ++vector) {
+    StoreWord(pc, 0, static_cast<std::uint16_t>(vector * 4), kBiosIret);
+    StoreWord(pc, 0, static_cast<std::uint16_t>(vector * 4 + 2), kBiosCodeSegment);
+  }
+  const bool mouse = setup.mouse != Mouse::kNone;
+  StoreWord(pc, 0, 0x33 * 4, mouse ? kMouseDriverOffset : 0);
+  StoreWord(pc, 0, 0x33 * 4 + 2, mouse ? kMouseDriverSegment : 0);
+
+  const auto mode = static_cast<std::uint8_t>(setup.video_mode & 0x7F);
+  const bool mono = (mode == 7);
+  StoreByte(pc, kBiosDataSegment, kBdaVideoMode, mode);
+  StoreByte(pc, kBiosDataSegment, kBdaVideoFlags, setup.video_mode & 0x80);
+  StoreWord(pc, kBiosDataSegment, kBdaColumns, 80);
+  StoreByte(pc, kBiosDataSegment, kBdaCursorColumn,
+            static_cast<std::uint8_t>(setup.cursor_column - 1));
+  StoreByte(pc, kBiosDataSegment, kBdaCursorRow, static_cast<std::uint8_t>(setup.cursor_row - 1));
+  StoreByte(pc, kBiosDataSegment, kBdaCursorStart, mono ? 11 : 6);
+  StoreByte(pc, kBiosDataSegment, kBdaCursorEnd, mono ? 12 : 7);
+  StoreByte(pc, kBiosDataSegment, kBdaRows, setup.rows_byte);
+
+  const unsigned rows = ConsoleRows(setup);
+  const std::uint16_t blank = MakeWord(setup.screen_attr, ' ');
+  for (unsigned cell = 0; cell < rows * 80; ++cell) {
+    StoreWord(pc, ScreenSegment(pc), static_cast<std::uint16_t>(cell * 2), blank);
+  }
+}
+
+void AttachPc(PcState* pc) {
+  attached = pc;
+}
+
+PcState& Pc() {
+  return *attached;
+}
+
+void LogEvent(const Event& event) {
+  PcState& pc = Pc();
+  if (pc.event_count == kEventCapacity) {
+    pc.events_dropped = true;
+    return;
+  }
+  pc.events[pc.event_count++] = event;
+}
+
+void LogEvent(EventKind kind, std::uint16_t value) {
+  Event event;
+  event.kind = kind;
+  event.value = value;
+  LogEvent(event);
+}
+
+}  // namespace tamrik::host
+
+namespace tamrik::platform {
+
+using host::Event;
+using host::EventKind;
+using host::Pc;
+
+namespace {
+
+void LogPoke(EventKind kind, std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
+  Event event;
+  event.kind = kind;
+  event.segment = segment;
+  event.offset = offset;
+  event.value = value;
+  host::LogEvent(event);
+}
+
+}  // namespace
+
+void CallInterrupt(std::uint8_t number, Registers& registers) {
+  Event event;
+  event.kind = EventKind::kInterrupt;
+  event.interrupt = number;
+  event.before = registers;
+  if (number == 0x10) host::VideoBios(Pc(), registers);
+  if (number == 0x33) host::MouseDriver(Pc(), registers);
+  event.after = registers;
+  host::LogEvent(event);
+}
+
+std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
+  return host::ReadByte(Pc(), segment, offset);
+}
+
+std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
+  return host::ReadWord(Pc(), segment, offset);
+}
+
+void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
+  host::StoreByte(Pc(), segment, offset, value);
+  LogPoke(EventKind::kPokeByte, segment, offset, value);
+}
+
+void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
+  host::StoreWord(Pc(), segment, offset, value);
+  LogPoke(EventKind::kPokeWord, segment, offset, value);
+}
+
+// Port 3DAh runs through the retrace cycle; nothing else answers, and an
+// unanswered port reads as FFh, as on a real bus.
+std::uint8_t ReadPort(std::uint16_t port) {
+  const std::uint8_t value = port == host::kStatusPort ? host::StatusPort(Pc()) : 0xFF;
+  Event event;
+  event.kind = EventKind::kPortRead;
+  event.port = port;
+  event.value = value;
+  host::LogEvent(event);
+  return value;
+}
+
+void DisableInterrupts() {
+  Pc().interrupts_enabled = false;
+  host::LogEvent(EventKind::kInterruptsOff);
+}
+
+void EnableInterrupts() {
+  Pc().interrupts_enabled = true;
+  host::LogEvent(EventKind::kInterruptsOn);
+}
+
+}  // namespace tamrik::platform

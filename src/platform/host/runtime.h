@@ -1,0 +1,49 @@
+// The host run-time: what the target hooks and the console draw on, filled
+// in either by the program's start-up (start.h, from the real terminal and
+// the process's arguments) or by the test harness (a configured emulated PC,
+// nothing shown, no waiting).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/host/emulated_pc.h"
+#include "text/short_text.h"
+
+namespace tamrik::host {
+
+class Presenter;
+
+// DOS keeps at most 126 characters of command tail.
+inline constexpr unsigned kCommandTailCapacity = 126;
+
+struct Runtime {
+  Presenter* presenter = nullptr;  // null: the screen is shown nowhere
+  bool real_time = true;           // false: Pause and ReadKey only log, never wait
+  int key_fd = -1;                 // the terminal that keys are read from; -1 for none
+  std::string keys;                // typed ahead: ReadKey answers these first
+  std::size_t next_key = 0;
+  // Standard output is the terminal that the presenter shows, so the
+  // run-time error line goes through the console as it does on DOS.
+  bool standard_output_on_console = false;
+  ShortText<kCommandTailCapacity> command_tail;
+  Text program_path;
+  std::vector<std::string> environment;
+  // Runs last, right before the process ends.
+  void (*before_exit)() = nullptr;
+};
+
+Runtime& Host();
+
+// Console start-up on the attached PC: a mode other than 0-3 and 7 is
+// switched to 3 (which clears the screen, as a mode set does), then the rows,
+// the start-up mode and the attribute under the cursor are taken.
+void StartConsole();
+// Writes text at the cursor the way console output does, but without the
+// Ctrl-Break check; for standard output shown on the console.
+void ConsoleTeletype(TextView text);
+// Ctrl-Break (SIGINT) is noted and acted on at the next console operation.
+void InstallBreakHandler();
+
+}  // namespace tamrik::host

@@ -1,0 +1,76 @@
+// The target hooks other than files: standard output, the command line, the
+// environment, the code address and the end of the process, all taken from
+// the host run-time (runtime.h).
+#include "platform/target.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/host/presenter.h"
+#include "platform/host/runtime.h"
+
+// Where the linker put the start of the program's image.
+extern "C" const char __executable_start;
+
+namespace tamrik::host {
+
+Runtime& Host() {
+  static Runtime runtime;
+  return runtime;
+}
+
+}  // namespace tamrik::host
+
+namespace tamrik::platform::target {
+
+using host::Host;
+
+void WriteStandardOutput(TextView text) {
+  if (Host().standard_output_on_console) {
+    host::ConsoleTeletype(text);
+    return;
+  }
+  std::fwrite(text.Chars(), 1, text.Length(), stdout);
+  std::fflush(stdout);
+}
+
+TextView CommandTail() {
+  return Host().command_tail;
+}
+
+Text ProgramPath() {
+  return Host().program_path;
+}
+
+bool EnvironmentEntry(unsigned index, Text& entry) {
+  const auto& environment = Host().environment;
+  if (index >= environment.size()) return false;
+  const std::string& text = environment[index];
+  entry = TextView(text.data(), static_cast<unsigned>(text.size()));
+  return true;
+}
+
+// The distance of the return address from the start of the program image,
+// as segment and offset: the same for every run of one build.
+Text CodeAddress(const void* return_address) {
+  const auto distance = reinterpret_cast<std::uintptr_t>(return_address) -
+                        reinterpret_cast<std::uintptr_t>(&__executable_start);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(distance >> 16 & 0xFFFF),
+                static_cast<unsigned>(distance & 0xFFFF));
+  return Text(TextView(text, 9));
+}
+
+void Terminate(std::uint8_t exit_code) {
+  if (Host().presenter != nullptr) Host().presenter->Finish(host::Pc());
+  if (Host().before_exit != nullptr) Host().before_exit();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // Nothing of the process is left to tear down, and in a test's child
+  // process the test framework's exit handlers must not run.
+  _exit(exit_code);
+}
+
+}  // namespace tamrik::platform::target

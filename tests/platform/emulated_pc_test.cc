@@ -1,0 +1,245 @@
+// The emulated PC as the screen code relies on it: the video BIOS probes of
+// each adapter with one register record carried from call to call, the
+// video mode and cursor-shape functions, the mouse driver, the retrace cycle
+// of port 3DAh, and addresses that stay inside the memory.
+#include "platform/host/emulated_pc.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/machine.h"
+#include "support/emulated_run.h"
+
+namespace tamrik::host {
+namespace {
+
+using platform::Registers;
+
+struct Answer {
+  std::uint16_t ax, bx, cx;
+};
+
+struct ProbeCase {
+  const char* name;
+  Adapter adapter;
+  std::uint8_t mode;
+  Answer after[3];  // the record after probe 1, 2 and 3
+};
+
+// The three probes in a row, on one record, as the adapter detection asks
+// them; each call's registers come back from the log.
+TEST(EmulatedPc, ProbesCarryTheRecordFromCallToCall) {
+  const ProbeCase cases[] = {
+      {"monochrome answers none",
+       Adapter::kMonochrome,
+       7,
+       {{0x1C00, 0x0000, 0x0007}, {0x1200, 0x0032, 0x0007}, {0x1200, 0x0010, 0xFFFF}}},
+      {"CGA answers none",
+       Adapter::kCga,
+       3,
+       {{0x1C00, 0x0000, 0x0007}, {0x1200, 0x0032, 0x0007}, {0x1200, 0x0010, 0xFFFF}}},
+      {"EGA answers the third",
+       Adapter::kEga,
+       3,
+       {{0x1C00, 0x0000, 0x0007}, {0x1200, 0x0032, 0x0007}, {0x1200, 0x0003, 0x0009}}},
+      {"EGA on a monochrome display",
+       Adapter::kEga,
+       7,
+       {{0x1C00, 0x0000, 0x0007}, {0x1200, 0x0032, 0x0007}, {0x1200, 0x0103, 0x000B}}},
+      {"VGA answers all three",
+       Adapter::kVga,
+       3,
+       {{0x1C1C, 0x0020, 0x0007}, {0x1212, 0x0032, 0x0007}, {0x1212, 0x0003, 0x0009}}},
+  };
+  for (const ProbeCase& c : cases) {
+    PcConfig config;
+    config.adapter = c.adapter;
+    config.video_mode = c.mode;
+    const RunResult run = RunOnEmulatedPc(config, [] {
+      Registers r;
+      r.dx = 0xD00D, r.bp = 0xB00B, r.si = 0x5151, r.di = 0xD1D1, r.ds = 0x1234, r.es = 0x4321;
+      r.ax = 0x1C00;
+      r.cx = 0x0007;
+      platform::CallInterrupt(0x10, r);
+      r.ax = 0x1200;
+      platform::SetLowByte(r.bx, 0x32);
+      platform::CallInterrupt(0x10, r);
+      platform::SetHighByte(r.ax, 0x12);
+      platform::SetLowByte(r.bx, 0x10);
+      r.cx = 0xFFFF;
+      platform::CallInterrupt(0x10, r);
+    });
+    const std::vector<Event> calls = run.Events(EventKind::kInterrupt);
+    ASSERT_EQ(calls.size(), 3u) << c.name;
+    for (unsigned probe = 0; probe < 3; ++probe) {
+      const Registers& out = calls[probe].after;
+      EXPECT_EQ(out.ax, c.after[probe].ax) << c.name << ", probe " << probe + 1;
+      EXPECT_EQ(out.bx, c.after[probe].bx) << c.name << ", probe " << probe + 1;
+      EXPECT_EQ(out.cx, c.after[probe].cx) << c.name << ", probe " << probe + 1;
+      EXPECT_EQ(out.dx, 0xD00D) << c.name;
+      EXPECT_EQ(out.si, 0x5151) << c.name;
+      EXPECT_EQ(out.di, 0xD1D1) << c.name;
+      EXPECT_EQ(out.bp, 0xB00B) << c.name;
+      EXPECT_EQ(out.ds, 0x1234) << c.name;
+      EXPECT_EQ(out.es, 0x4321) << c.name;
+    }
+  }
+}
+
+TEST(EmulatedPc, GetVideoModeAnswersTheModeAfterStartUp) {
+  struct Case {
+    const char* name;
+    Adapter adapter;
+    std::uint8_t mode;
+    std::uint16_t ax;
+  } const cases[] = {
+      {"colour text", Adapter::kVga, 3, 0x5003},
+      {"monochrome", Adapter::kMonochrome, 7, 0x5007},
+      {"black and white", Adapter::kCga, 2, 0x5002},
+      {"set without clearing keeps bit 7", Adapter::kMonochrome, 0x87, 0x5087},
+      {"graphics mode 13h becomes 3", Adapter::kVga, 0x13, 0x5003},
+  };
+  for (const Case& c : cases) {
+    PcConfig config;
+    config.adapter = c.adapter;
+    config.video_mode = c.mode;
+    const RunResult run = RunOnEmulatedPc(config, [] {
+      Registers r;
+      r.ax = 0x0F00;
+      r.bx = 0xAA55;
+      platform::CallInterrupt(0x10, r);
+      EXPECT_EQ(r.bx, 0x0055) << "BH is the active page, BL is kept";
+    });
+    const std::vector<Event> calls = run.Events(EventKind::kInterrupt);
+    ASSERT_EQ(calls.size(), 1u) << c.name;
+    EXPECT_EQ(calls[0].after.ax, c.ax) << c.name;
+  }
+}
+
+TEST(EmulatedPc, CursorShapeIsKeptInTheBiosDataArea) {
+  const RunResult run = RunOnEmulatedPc({}, [] {
+    Registers r;
+    r.ax = 0x0100;
+    r.cx = 0x0C0D;
+    platform::CallInterrupt(0x10, r);
+    EXPECT_EQ(r.ax, 0x0100);
+    EXPECT_EQ(r.cx, 0x0C0D);
+  });
+  EXPECT_EQ(run.PeekByte(kBiosDataSegment, kBdaCursorStart), 0x0C);
+  EXPECT_EQ(run.PeekByte(kBiosDataSegment, kBdaCursorEnd), 0x0D);
+}
+
+TEST(EmulatedPc, MouseDriverAnswersTheResetOnlyWhenInstalled) {
+  struct Case {
+    const char* name;
+    Mouse mouse;
+    bool vector_set;
+    std::uint16_t ax, bx;
+  } const cases[] = {
+      {"no driver", Mouse::kNone, false, 0x0000, 0x7777},
+      {"driver", Mouse::kDriver, true, 0xFFFF, 0x0002},
+      {"driver that ignores the call", Mouse::kIgnoresReset, true, 0x0000, 0x7777},
+  };
+  for (const Case& c : cases) {
+    PcConfig config;
+    config.mouse = c.mouse;
+    const RunResult run = RunOnEmulatedPc(config, [] {
+      Registers r;
+      r.bx = 0x7777;
+      platform::CallInterrupt(0x33, r);
+    });
+    EXPECT_EQ(run.PeekWord(0, 0xCC) != 0, c.vector_set) << c.name;
+    EXPECT_EQ(run.PeekWord(0, 0xCE) != 0, c.vector_set) << c.name;
+    const std::vector<Event> calls = run.Events(EventKind::kInterrupt);
+    ASSERT_EQ(calls.size(), 1u) << c.name;
+    EXPECT_EQ(calls[0].interrupt, 0x33) << c.name;
+    EXPECT_EQ(calls[0].after.ax, c.ax) << c.name;
+    EXPECT_EQ(calls[0].after.bx, c.bx) << c.name;
+  }
+}
+
+TEST(EmulatedPc, BiosDataAreaHoldsTheConfiguredRowsAndCursor) {
+  PcConfig config;
+  config.rows_byte = 42;
+  config.cursor_column = 7;
+  config.cursor_row = 9;
+  const RunResult run = RunOnEmulatedPc(config, [] {});
+  EXPECT_EQ(run.PeekByte(0x40, 0x84), 42);
+  EXPECT_EQ(run.PeekByte(0x40, 0x50), 6);
+  EXPECT_EQ(run.PeekByte(0x40, 0x51), 8);
+  EXPECT_EQ(run.PeekWord(0x40, 0x4A), 80);
+}
+
+// Waits for a retrace the way a snow-free screen write does, and says how
+// many reads of the status port it took.
+unsigned WaitForRetrace() {
+  unsigned reads = 0;
+  for (;;) {
+    const std::uint8_t status = platform::ReadPort(0x3DA);
+    ++reads;
+    if (status & 0x08) return reads;
+    if ((status & 0x01) == 0) break;
+  }
+  while ((platform::ReadPort(0x3DA) & 0x01) == 0) ++reads;
+  return reads + 1;
+}
+
+TEST(EmulatedPc, StatusPortCyclesThroughDisplayAndBothRetraces) {
+  const RunResult run = RunOnEmulatedPc({}, [] {
+    // A wait that starts at each point of the cycle ends, and soon.
+    for (unsigned start = 0; start < sizeof kRetraceCycle; ++start) {
+      EXPECT_LE(WaitForRetrace(), 2 * sizeof kRetraceCycle);
+    }
+    EXPECT_EQ(platform::ReadPort(0x3BA), 0xFF) << "a port nobody answers";
+  });
+  bool display = false, horizontal = false, vertical = false;
+  for (const Event& read : run.Events(EventKind::kPortRead)) {
+    if (read.port != 0x3DA) continue;
+    display |= (read.value & 0x09) == 0x00;
+    horizontal |= (read.value & 0x09) == 0x01;
+    vertical |= (read.value & 0x09) == 0x09;
+    EXPECT_NE(read.value & 0x09, 0x08) << "vertical retrace always shows bit 0 too";
+  }
+  EXPECT_TRUE(display && horizontal && vertical);
+}
+
+TEST(EmulatedPc, InterruptFlagIsLoggedInOrderWithPortReads) {
+  const RunResult run = RunOnEmulatedPc({}, [] {
+    platform::DisableInterrupts();
+    platform::ReadPort(0x3DA);
+    platform::PokeWord(0xB800, 0, 0x4F41);
+    platform::EnableInterrupts();
+  });
+  const std::vector<Event> events = run.Events();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].kind, EventKind::kInterruptsOff);
+  EXPECT_EQ(events[1].kind, EventKind::kPortRead);
+  EXPECT_EQ(events[2].kind, EventKind::kPokeWord);
+  EXPECT_EQ(events[2].value, 0x4F41);
+  EXPECT_EQ(events[3].kind, EventKind::kInterruptsOn);
+  EXPECT_TRUE(run.Pc().interrupts_enabled);
+}
+
+// Every segment:offset lands inside the memory; the sanitizer build would
+// catch a write outside it. A word at offset FFFFh wraps within its segment.
+TEST(EmulatedPc, AddressesStayInsideTheMemory) {
+  const RunResult run = RunOnEmulatedPc({}, [] {
+    platform::PokeWord(0xFFFF, 0xFFFF, 0xABCD);
+    EXPECT_EQ(platform::PeekByte(0xFFFF, 0xFFFF), 0xCD);
+    EXPECT_EQ(platform::PeekByte(0xFFFF, 0x0000), 0xAB);
+    EXPECT_EQ(platform::PeekWord(0xFFFF, 0xFFFF), 0xABCD);
+    // Segment and offset name a linear address: B000:8000 is B800:0000.
+    platform::PokeWord(0xB000, 0x8000, 0x1E58);
+    // Past the last visible row of a 25-row screen: kept, never shown.
+    platform::PokeWord(0xB800, 25 * 160, 0x4F21);
+    platform::PokeWord(0xB800, 0xFFFE, 0x4F22);
+  });
+  EXPECT_EQ(run.Cell(1, 1), 0x1E58);
+  EXPECT_EQ(run.PeekWord(0xB800, 25 * 160), 0x4F21);
+  EXPECT_EQ(run.PeekWord(0xB800, 0xFFFE), 0x4F22);
+  EXPECT_EQ(run.RowText(25), "");
+}
+
+}  // namespace
+}  // namespace tamrik::host

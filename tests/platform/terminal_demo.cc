@@ -1,0 +1,48 @@
+// A small program on the host platform, run by the terminal tests: a bar
+// line in yellow on red across the whole row with its text centred, a
+// centred text in light cyan, a word in blue followed by the start-up mode,
+// and a word written straight into screen memory at row 20, column 75.
+#include "platform/console.h"
+#include "platform/entry.h"
+#include "platform/machine.h"
+#include "platform/program_end.h"
+#include "text/text_utilities.h"
+
+namespace tamrik {
+
+namespace {
+
+void WriteCentred(TextView text) {
+  platform::MoveCursor(static_cast<std::uint8_t>((80 - text.Length()) / 2 + 1),
+                       platform::CursorRow());
+  platform::WriteConsole(text);
+}
+
+}  // namespace
+
+void ProgramEntry() {
+  using namespace platform;
+  const std::uint8_t start = TextAttr();
+  SetTextAttr(0x4E);
+  ClearToEndOfLine();
+  WriteCentred("BAR LINE");
+  SetTextAttr(start);
+  WriteConsoleLineEnd();
+  SetTextAttr(0x0B);
+  WriteCentred("Centred text");
+  SetTextAttr(start);
+  WriteConsoleLineEnd();
+  SetTextAttr(0x01);
+  WriteConsole("blue");
+  SetTextAttr(start);
+  WriteConsole(" mode " + IntToText(StartupMode()));
+  WriteConsoleLineEnd();
+  const TextView direct = "DIRECT";
+  for (unsigned i = 0; i < direct.Length(); ++i) {
+    PokeWord(0xB800, static_cast<std::uint16_t>(19 * 160 + (74 + i) * 2),
+             MakeWord(0x1F, static_cast<std::uint8_t>(direct[i])));
+  }
+  Halt(0);
+}
+
+}  // namespace tamrik
