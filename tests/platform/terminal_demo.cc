@@ -1,7 +1,8 @@
 // A small program on the host platform, run by the terminal tests: a bar
 // line in yellow on red across the whole row with its text centred, a
 // centred text in light cyan, a word in blue followed by the start-up mode,
-// and a word written straight into screen memory at row 20, column 75.
+// and a word written straight into screen memory at row 20, column 75. It
+// hides the cursor and leaves showing it again to the platform's end.
 #include "platform/console.h"
 #include "platform/entry.h"
 #include "platform/machine.h"
@@ -23,6 +24,10 @@ void WriteCentred(TextView text) {
 void ProgramEntry() {
   using namespace platform;
   const std::uint8_t start = TextAttr();
+  Registers hide_cursor;
+  hide_cursor.ax = 0x0100;
+  hide_cursor.cx = 0x2000;
+  CallInterrupt(0x10, hide_cursor);
   SetTextAttr(0x4E);
   ClearToEndOfLine();
   WriteCentred("BAR LINE");
