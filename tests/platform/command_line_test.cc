@@ -118,5 +118,13 @@ TEST(Environment, LooksUpByTheDosRule) {
   }
 }
 
+// Names set on the host in any case are found, as DOS's SET would have
+// stored them in upper case.
+TEST(Environment, HostNamesAreUpperCasedLikeDosSet) {
+  const char* entries[] = {"NullDir=1", "path=/usr/Bin", "X=a=b", "=odd", nullptr};
+  EXPECT_EQ(DosEnvironment(entries),
+            (std::vector<std::string>{"NULLDIR=1", "PATH=/usr/Bin", "X=a=b", "=odd"}));
+}
+
 }  // namespace
 }  // namespace tamrik::host

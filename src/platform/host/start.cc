@@ -97,6 +97,18 @@ std::string JoinArguments(int argc, const char* const* argv) {
   return tail;
 }
 
+std::vector<std::string> DosEnvironment(const char* const* entries) {
+  std::vector<std::string> environment;
+  for (; *entries != nullptr; ++entries) {
+    std::string entry = *entries;
+    for (std::size_t i = 0; i < entry.size() && entry[i] != '='; ++i) {
+      if (entry[i] >= 'a' && entry[i] <= 'z') entry[i] = static_cast<char>(entry[i] - 32);
+    }
+    environment.push_back(entry);
+  }
+  return environment;
+}
+
 Text DosProgramPath() {
   std::error_code error;
   std::string path = std::filesystem::read_symlink("/proc/self/exe", error).string();
@@ -137,7 +149,7 @@ void StartHost(int argc, const char* const* argv) {
   const std::string tail = JoinArguments(argc, argv);
   run.command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
   run.program_path = DosProgramPath();
-  for (char** entry = environ; *entry != nullptr; ++entry) run.environment.emplace_back(*entry);
+  run.environment = DosEnvironment(environ);
   InstallBreakHandler();
 }
 

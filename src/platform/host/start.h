@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "text/short_text.h"
 
@@ -17,6 +18,11 @@ std::string JoinArguments(int argc, const char* const* argv);
 // reads "\opt\bin\tamrik"); file names given back in that form find their way
 // to the same directory.
 Text DosProgramPath();
+
+// The environment as DOS keeps it: SET stores names in upper case, so each
+// entry's name (up to the first "=") is upper-cased (a to z only); values
+// stay as they are. `entries` ends with a null pointer, as environ does.
+std::vector<std::string> DosEnvironment(const char* const* entries);
 
 // Everything the platform needs before the program's entry runs. The PC is a
 // VGA without a mouse driver, in mode 3, or mode 2 (80 columns, black and
