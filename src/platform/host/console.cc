@@ -7,7 +7,6 @@
 // they do on a DOS console; every other character is put on the screen.
 #include "platform/console.h"
 
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -126,17 +125,16 @@ char ReadTerminalKey(int fd) {
 
 void StartConsole() {
   PcState& pc = Pc();
-  const std::uint8_t mode = ReadByte(pc, kBiosDataSegment, kBdaVideoMode);
+  pc.console_rows = static_cast<std::uint8_t>(ConsoleRows(pc.setup));
+  std::uint8_t mode = ReadByte(pc, kBiosDataSegment, kBdaVideoMode);
   if (mode > 3 && mode != 7) {
-    StoreByte(pc, kBiosDataSegment, kBdaVideoMode, 3);
+    mode = 3;
+    StoreByte(pc, kBiosDataSegment, kBdaVideoMode, mode);
     StoreByte(pc, kBiosDataSegment, kBdaVideoFlags, 0);
-    pc.console_rows = static_cast<std::uint8_t>(ConsoleRows(pc.setup));
     Fill(0, pc.console_rows * kColumns, 0x07);
     SetCursor(0, 0);
   }
-  pc.console_rows = static_cast<std::uint8_t>(ConsoleRows(pc.setup));
-  const std::uint8_t final_mode = ReadByte(pc, kBiosDataSegment, kBdaVideoMode);
-  pc.startup_mode = static_cast<std::uint16_t>(final_mode + (pc.console_rows > 25 ? 256 : 0));
+  pc.startup_mode = static_cast<std::uint16_t>(mode + (pc.console_rows > 25 ? 256 : 0));
   const auto under_cursor = static_cast<std::uint16_t>((Row() * kColumns + Column()) * 2 + 1);
   pc.text_attr = ReadByte(pc, ScreenSegment(pc), under_cursor) & 0x7F;
 }
