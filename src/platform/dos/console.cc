@@ -103,7 +103,7 @@ void SetTextAttr(std::uint8_t value) {
   attribute = value;
 }
 void SetForeground(std::uint8_t colour) {
-  attribute = static_cast<std::uint8_t>((attribute & 0x70) | colour);
+  attribute = static_cast<std::uint8_t>((attribute & 0x70) | (colour & 0x8F));
 }
 void SetBackground(std::uint8_t colour) {
   attribute = static_cast<std::uint8_t>((attribute & 0x8F) | (colour & 7) << 4);

@@ -1,0 +1,120 @@
+// PROBE.EXE, the DOSBox suite's helper, built with the same DOS runtime as
+// TAMRIK.EXE. One command per run:
+//   PROBE DUMP file   writes the 80x25 cells of the text screen (character,
+//                     attribute) and then the cursor's column and row
+//   PROBE MODE hhhh   calls the video BIOS with AX = hhhh (hex): 0003 sets
+//                     mode 3, 1112 loads the 8x8 font for 50 rows
+//   PROBE ATTR hh     gives every cell of the screen attribute hh (hex)
+//   PROBE INFO file   writes what the runtime saw at start-up, one item a line:
+//                     start-up mode, attribute, parameter count, parameters
+//                     0..n, and the value of the environment variable named
+//                     by the last parameter
+//   PROBE BREAK       raises Ctrl-Break as the keyboard BIOS does, then writes
+//                     to the console, which must end the program with 255
+// It ends with exit code 0, or 1 for a command it does not know.
+#include "platform/command_line.h"
+#include "platform/console.h"
+#include "platform/entry.h"
+#include "platform/environment.h"
+#include "platform/machine.h"
+#include "platform/program_end.h"
+#include "platform/text_file.h"
+#include "text/text_utilities.h"
+
+namespace tamrik {
+
+namespace {
+
+using namespace platform;
+
+constexpr unsigned kColumns = 80;
+constexpr unsigned kRows = 25;
+
+std::uint16_t ParseHex(TextView text) {
+  unsigned value = 0;
+  for (unsigned i = 0; i < text.Length(); ++i) {
+    const char c = UpperChar(text[i]);
+    value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'A' + 10);
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+// Text screen memory: B000h in the monochrome mode 7, else B800h.
+std::uint16_t ScreenSegment() {
+  return PeekByte(0x40, 0x49) == 7 ? 0xB000 : 0xB800;
+}
+
+void Dump(TextView name) {
+  const std::uint16_t segment = ScreenSegment();
+  TextFile file;
+  Bind(file, name);
+  Create(file);
+  for (unsigned row = 0; row < kRows; ++row) {
+    ShortText<2 * kColumns> cells;
+    for (unsigned i = 0; i < 2 * kColumns; ++i) {
+      cells.Append(
+          static_cast<char>(PeekByte(segment, static_cast<std::uint16_t>(row * 2 * kColumns + i))));
+    }
+    Write(file, cells);
+  }
+  Write(file, OneChar(static_cast<char>(CursorColumn())));
+  Write(file, OneChar(static_cast<char>(CursorRow())));
+  Close(file);
+}
+
+void CallVideoBios(std::uint16_t ax) {
+  Registers registers;
+  registers.ax = ax;
+  CallInterrupt(0x10, registers);
+}
+
+void PaintScreen(std::uint8_t attribute) {
+  const std::uint16_t segment = ScreenSegment();
+  for (unsigned cell = 0; cell < kColumns * kRows; ++cell) {
+    PokeByte(segment, static_cast<std::uint16_t>(cell * 2 + 1), attribute);
+  }
+}
+
+void Info(TextView name) {
+  TextFile file;
+  Bind(file, name);
+  Create(file);
+  const auto line = [&file](TextView text) {
+    Write(file, text);
+    WriteLineEnd(file);
+  };
+  line(IntToText(StartupMode()));
+  line(IntToText(TextAttr()));
+  const std::uint8_t count = ParamCount();
+  line(IntToText(count));
+  for (std::uint8_t i = 0; i <= count; ++i) line(ParamStr(i));
+  line(GetEnv(ParamStr(count)));
+  Close(file);
+}
+
+void Break() {
+  asm volatile("int $0x1B");
+  WriteConsole("not halted");
+}
+
+}  // namespace
+
+void ProgramEntry() {
+  const Text command = UpperText(ParamStr(1));
+  if (command == "DUMP") {
+    Dump(ParamStr(2));
+  } else if (command == "MODE") {
+    CallVideoBios(ParseHex(ParamStr(2)));
+  } else if (command == "ATTR") {
+    PaintScreen(static_cast<std::uint8_t>(ParseHex(ParamStr(2))));
+  } else if (command == "INFO") {
+    Info(ParamStr(2));
+  } else if (command == "BREAK") {
+    Break();
+  } else {
+    Halt(1);
+  }
+  Halt(0);
+}
+
+}  // namespace tamrik

@@ -1,0 +1,261 @@
+// TAMRIK.EXE under DOSBox: a real DOS shell runs it from batch files, CALLs
+// the SETVAR.BAT it wrote and shows the variable's value, its exit code and
+// the files it left behind.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "dosbox.h"
+
+namespace tamrik::dos_test {
+namespace {
+
+constexpr char kShade = '\xB0';
+
+// DEBUG.TXT after a fatal error: one CRASH record line.
+std::string CrashRecord(const std::string& headline, const std::string& detail) {
+  return std::string("CRASH") + std::string(4, kShade) + "255/" + headline + "/" + detail + kShade +
+         "\r\n";
+}
+
+std::string SetVarFile(const std::string& name, const std::string& value) {
+  return "@ECHO OFF\r\nSET " + name + "=" + value + "\r\n";
+}
+
+std::string Numbered(const char* stem, std::size_t i) {
+  return "C:\\OUT\\" + std::string(stem) + std::to_string(i) + ".TXT";
+}
+
+TEST(TamrikOnDos, SetsTheVariableThroughCall) {
+  struct Row {
+    const char* switches;
+    const char* variable;
+    std::string value;
+  };
+  const std::vector<Row> rows = {
+      {"/v000345 /nMYVAR /c$ /sL /i5", "MYVAR", "00034"},  // the help screen's example
+      {"/v000345 /nV /zY", "V", "345"},
+      {"/v0012345 /nV /zy /sR /i3 /jR /o6 /c0", "V", "000345"},
+      {"/v-007 /nV /zY", "V", "-007"},
+      {"/v0000 /nV /zY", "V", ""},  // an empty value removes the variable
+      {"/vABCDEFGHIJ /nV /sR /i4", "V", "GHIJ"},
+      {"/vABCDEFGHIJ /nV /sL /i4", "V", "ABCD"},
+      {"/vABC /nV /sR /i-3", "V", ""},
+      {"/v42 /nV /jL /o5 /c*", "V", "42***"},
+      {"/v42 /nV /jR /o5 /c*", "V", "***42"},
+      {"/vABCDEFGHIJ /nV /jL /o4", "V", "GHIJ"},
+      {"/vABC /nV /jR /o100 /c*", "V", std::string(80, '*')},
+      {"/vabc /nmyvar", "MYVAR", "abc"},  // the name upper-cased, the value as typed
+      {"/vXYZ", "X", "XYZ"},
+  };
+  DosBox dos("values");
+  dos.Put("C:\\TOOLS\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
+  dos.MakeDirectory("C:\\OUT");
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string variable = rows[i].variable;
+    lines.push_back("SET " + variable + "=OLD");
+    lines.push_back(std::string("C:\\TOOLS\\TAMRIK.EXE ") + rows[i].switches);
+    lines.push_back(DosBox::SaveErrorLevel(Numbered("E", i)));
+    lines.push_back("CALL C:\\TOOLS\\SETVAR.BAT");
+    lines.push_back("ECHO [%" + variable + "%]>" + Numbered("V", i));
+  }
+  dos.Run(lines);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].switches);
+    EXPECT_EQ(dos.ErrorLevel(Numbered("E", i)), 0);
+    EXPECT_EQ(dos.Read(Numbered("V", i)), "[" + rows[i].value + "]\r\n");
+  }
+}
+
+// Each row runs its own copy of TAMRIK.EXE in C:\R<n>, next to a SETVAR.BAT
+// and a DEBUG.TXT from an earlier run.
+TEST(TamrikOnDos, ExitCodesDebugLogAndEarlierFiles) {
+  struct Row {
+    const char* switches;
+    int exit_code;
+    const char* debug_headline;  // null: DEBUG.TXT stays as it was
+    const char* debug_detail;
+  };
+  const std::vector<Row> rows = {
+      {"/v1", 0, nullptr, nullptr},
+      {"", 255, nullptr, nullptr},  // the help screen
+      {"/v1 /?", 255, nullptr, nullptr},
+      {"/jX", 255, "Invalid /J value", "Must be one of the following:  NLR"},
+      {"/v1 /sQ", 255, "Invalid /S value", "Must be one of the following:  NLR"},
+      {"/zmaybe", 255, "Invalid /Z value", "Must be one of the following:  YN"},
+      {"/i12x", 255, "Non-numeric value for /I parameter", "12x"},
+      {"/oabc", 255, "Non-numeric value for /O parameter", "abc"},
+      // A SET line with a redirection would empty a file when it runs.
+      {"\"/va>b\"", 255, "Invalid character > in SET line",
+       "Must not hold any of the following:  <>|"},
+  };
+  const std::string old_batch = "REM from an earlier run\r\n";
+  const std::string old_log = "an earlier log\r\n";
+  DosBox dos("exit_codes");
+  dos.MakeDirectory("C:\\OUT");
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string dir = "C:\\R" + std::to_string(i);
+    dos.Put(dir + "\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
+    dos.Put(dir + "\\SETVAR.BAT", old_batch);
+    dos.Put(dir + "\\DEBUG.TXT", old_log);
+    lines.push_back(dir + "\\TAMRIK.EXE " + rows[i].switches);
+    lines.push_back(DosBox::SaveErrorLevel(Numbered("E", i)));
+  }
+  dos.Run(lines);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.switches);
+    const std::string dir = "C:\\R" + std::to_string(i);
+    EXPECT_EQ(dos.ErrorLevel(Numbered("E", i)), row.exit_code);
+    EXPECT_EQ(dos.Read(dir + "\\DEBUG.TXT"),
+              row.debug_headline ? CrashRecord(row.debug_headline, row.debug_detail) : old_log);
+    if (row.exit_code == 0) {
+      EXPECT_EQ(dos.Read(dir + "\\SETVAR.BAT"), SetVarFile("X", "1"));
+    } else {
+      EXPECT_EQ(dos.Read(dir + "\\SETVAR.BAT"), old_batch);
+    }
+  }
+}
+
+TEST(TamrikOnDos, RefusedSetLineCreatesNoFile) {
+  DosBox dos("refused");
+  dos.Put("C:\\TOOLS\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
+  dos.MakeDirectory("C:\\WORK");
+  dos.Run({"CD \\WORK", "C:\\TOOLS\\TAMRIK.EXE \"/vout>NUL\" /b@",
+           DosBox::SaveErrorLevel("C:\\EL.TXT")});
+  EXPECT_EQ(dos.ErrorLevel("C:\\EL.TXT"), 255);
+  EXPECT_FALSE(dos.Exists("C:\\WORK\\SETVAR.BAT"));
+  EXPECT_FALSE(dos.Exists("C:\\TOOLS\\SETVAR.BAT"));
+}
+
+// Each row runs a copy of TAMRIK.EXE in its own folder from its own current
+// directory, so that every file a row makes can be told apart.
+TEST(TamrikOnDos, WhereTheFilesGo) {
+  struct File {
+    std::string path;
+    std::string bytes;
+  };
+  struct Row {
+    const char* name;
+    std::string program;  // where TAMRIK.EXE is
+    std::string current;  // the current directory, on C:
+    bool null_dir;        // NullDir is set in the environment
+    std::string switches;
+    int exit_code;
+    std::vector<File> files;
+    std::vector<std::string> absent;
+  };
+  const std::vector<Row> rows = {
+      {"the program's directory",
+       "C:\\TOOLS1",
+       "C:\\WORK1",
+       false,
+       "/v000345 /nMYVAR /c$ /sL /i5",
+       0,
+       {{"C:\\TOOLS1\\SETVAR.BAT", SetVarFile("MYVAR", "00034")}},
+       {"C:\\WORK1\\SETVAR.BAT"}},
+      {"/b@, the current directory",
+       "C:\\TOOLS2",
+       "C:\\WORK2",
+       false,
+       "/v7 /nNUM /jR /o3 /c0 /b@",
+       0,
+       {{"C:\\WORK2\\SETVAR.BAT", SetVarFile("NUM", "007")}},
+       {"C:\\TOOLS2\\SETVAR.BAT"}},
+      {"NullDir",
+       "C:\\TOOLS3",
+       "C:\\WORK3",
+       true,
+       "/vN",
+       0,
+       {{"C:\\WORK3\\SETVAR.BAT", SetVarFile("X", "N")}},
+       {"C:\\TOOLS3\\SETVAR.BAT"}},
+      {"NullDir, the debug log",
+       "C:\\TOOLS4",
+       "C:\\WORK4",
+       true,
+       "/jX",
+       255,
+       {{"C:\\WORK4\\DEBUG.TXT",
+         CrashRecord("Invalid /J value", "Must be one of the following:  NLR")}},
+       {"C:\\TOOLS4\\DEBUG.TXT"}},
+      {"a second drive",
+       "C:\\TOOLS5",
+       "C:\\WORK5",
+       false,
+       "/vD /bD:\\OUT\\",
+       0,
+       {{"D:\\OUT\\SETVAR.BAT", SetVarFile("X", "D")}},
+       {"C:\\TOOLS5\\SETVAR.BAT"}},
+      {"slashes and lower case",
+       "C:\\TOOLS6",
+       "C:\\WORK6",
+       false,
+       "/vT /bc:/temp6",
+       0,
+       {{"C:\\TEMP6\\SETVAR.BAT", SetVarFile("X", "T")}},
+       {"C:\\TOOLS6\\SETVAR.BAT"}},
+      {"a directory that does not exist",
+       "C:\\TOOLS7",
+       "C:\\WORK7",
+       false,
+       "/vX /bC:\\NOSUCH",
+       255,
+       {{"C:\\TOOLS7\\DEBUG.TXT",
+         CrashRecord("Can not make C:\\NOSUCH\\SETVAR.BAT", "Invalid path or file name")}},
+       {"C:\\TOOLS7\\SETVAR.BAT", "C:\\WORK7\\SETVAR.BAT"}},
+      // DOSBox 0.74 reports every refused creation as "file not found" (2)
+      // or "path not found" (3); a real read-only disk says "access denied".
+      {"a read-only drive",
+       "C:\\TOOLS8",
+       "C:\\WORK8",
+       false,
+       "/vX /bE:\\",
+       255,
+       {{"C:\\TOOLS8\\DEBUG.TXT", CrashRecord("Can not make E:\\SETVAR.BAT", "File not found")}},
+       {"C:\\TOOLS8\\SETVAR.BAT", "C:\\WORK8\\SETVAR.BAT"}},
+  };
+  DosBox dos("places");
+  dos.MakeDirectory("C:\\OUT");
+  dos.MakeDirectory("D:\\OUT");
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    dos.Put(row.program + "\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
+    dos.MakeDirectory(row.current);
+    dos.MakeDirectory("C:\\TEMP6");
+    lines.push_back("CD " + row.current.substr(2));
+    if (row.null_dir) lines.push_back("SET NullDir=yes");
+    lines.push_back(row.program + "\\TAMRIK.EXE " + row.switches);
+    lines.push_back(DosBox::SaveErrorLevel(Numbered("E", i)));
+    if (row.null_dir) lines.push_back("SET NullDir=");
+  }
+  dos.Run(lines);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(dos.ErrorLevel(Numbered("E", i)), row.exit_code);
+    for (const File& file : row.files) EXPECT_EQ(dos.Read(file.path), file.bytes) << file.path;
+    for (const std::string& path : row.absent) EXPECT_FALSE(dos.Exists(path)) << path;
+  }
+}
+
+// On a drive that DOS cannot write, the debug log cannot be made either: the
+// run ends with a run-time error whose number is DOS's error code.
+TEST(TamrikOnDos, RunTimeErrorWhenTheDebugLogCannotBeMade) {
+  DosBox dos("run_time_error");
+  dos.Put("E:\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
+  dos.Run({"E:\\TAMRIK.EXE /jX >C:\\STDOUT.TXT", DosBox::SaveErrorLevel("C:\\EL.TXT")});
+  EXPECT_EQ(dos.ErrorLevel("C:\\EL.TXT"), 2);
+  const std::string output = dos.Read("C:\\STDOUT.TXT").value_or("");
+  EXPECT_TRUE(
+      std::regex_match(output, std::regex("Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+      << output;
+}
+
+}  // namespace
+}  // namespace tamrik::dos_test
