@@ -1,0 +1,158 @@
+// File error texts: the verb table, the 76-character rule, the wording of
+// every I/O result code, and a creation that fails without stopping the run.
+#include "console/file_errors.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/text_file.h"
+#include "support/emulated_run.h"
+#include "support/temp_folder.h"
+#include "support/text_helpers.h"
+
+namespace tamrik {
+namespace {
+
+using host::RunOnEmulatedPc;
+
+// A path of `length` characters (at least 14) to C:\DDD...\SETVAR.BAT.
+std::string PathOfLength(unsigned length) {
+  return "C:\\" + std::string(length - 14, 'D') + "\\SETVAR.BAT";
+}
+
+TEST(FileErrors, ActionTextExpandsOneLetterVerbs) {
+  struct Case {
+    const char* verb;
+    const char* expected;
+  } const cases[] = {
+      {"a", "Can not access F"},
+      {"b", "Can not build F"},
+      {"c", "Can not close F"},
+      {"i", "Can not init F"},
+      {"m", "Can not make F"},
+      {"o", "Can not open F"},
+      {"r", "Can not read F"},
+      {"s", "Can not seek F"},
+      {"u", "Can not use F"},
+      {"w", "Can not write to F"},
+      {"", "Can not access F"},  // the first "/" of the verb list matches
+      {"M", "Can not  F"},
+      {"x", "Can not  F"},
+      {"/", "Can not  F"},
+      {" ", "Can not  F"},
+      {"t", "Can not  F"},  // "t" only inside "write to"
+      {"delete", "Can not delete F"},
+      {"mk", "Can not mk F"},
+      {"rewrite all of it", "Can not rewrite all  F"},  // the verb is cut to 12
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Str(FileActionText(View(c.verb), "F")), c.expected) << "verb '" << c.verb << "'";
+  }
+}
+
+TEST(FileErrors, ActionTextShortensLongPathsToTheFileName) {
+  struct Case {
+    const char* name;
+    std::string verb;
+    std::string file;
+    std::string expected;
+  } const cases[] = {
+      {"short path", "m", "C:\\SETVAR.BAT", "Can not make C:\\SETVAR.BAT"},
+      {"76 characters stay", "m", PathOfLength(63), "Can not make " + PathOfLength(63)},
+      {"77 characters shorten", "m", PathOfLength(64), "Can not make SETVAR.BAT"},
+      {"the verb counts", "write to", PathOfLength(59), "Can not write to " + PathOfLength(59)},
+      {"the verb counts, one more", "w", PathOfLength(60), "Can not write to SETVAR.BAT"},
+      {"the name is cut to 8.3", "m", "C:\\" + std::string(50, 'D') + "\\LONGFILENAME.TEXT",
+       "Can not make LONGFILE.TEX"},
+      // Only the first 80 characters of the name count: here they end in
+      // the directory, so nothing of the file part is left.
+      {"the name is cut to 80 first", "m", "C:\\" + std::string(80, 'D') + "\\SETVAR.BAT",
+       "Can not make DDDDDDDD"},
+      {"empty file name", "m", "", "Can not make "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Str(FileActionText(View(c.verb), View(c.file))), c.expected) << c.name;
+  }
+}
+
+TEST(FileErrors, ErrorTextOfEveryCode) {
+  struct Case {
+    std::int16_t code;
+    const char* expected;
+  } const cases[] = {
+      {2, "File not found"},
+      {3, "Invalid path or file name"},
+      {4, "Too many open files (try increasing FILES= in CONFIG.SYS)"},
+      {5, "File access denied"},
+      {6, "Invalid file handle"},
+      {8, "Insufficient memory"},
+      {100, "Attempt to read past end of file"},
+      {101, "Disk is full"},
+      {102, "File not prepared for operation (RC=102)"},
+      {103, "File not prepared for operation (RC=103)"},
+      {104, "File not prepared for operation (RC=104)"},
+      {105, "File not prepared for operation (RC=105)"},
+      {160, "Device not ready"},
+      {0, "Return code = 0"},
+      {1, "Return code = 1"},
+      {7, "Return code = 7"},
+      {9, "Return code = 9"},
+      {99, "Return code = 99"},
+      {106, "Return code = 106"},
+      {150, "Return code = 150"},
+      {159, "Return code = 159"},
+      {161, "Return code = 161"},
+      {258, "Return code = 258"},  // 2 in the low byte must not match
+      {-1, "Return code = -1"},
+      {-2, "Return code = -2"},
+      {32767, "Return code = 32767"},
+      {-32768, "Return code = -32768"},
+  };
+  for (const auto& c : cases) {
+    LastIoCode = 77;
+    EXPECT_EQ(Str(FileErrorText(c.code)), c.expected) << c.code;
+    EXPECT_EQ(LastIoCode, c.code) << "FileErrorText must record " << c.code;
+    EXPECT_EQ(Str(LastFileErrorText()), c.expected) << c.code;
+  }
+}
+
+// A creation that fails records its code and leaves the file closed; the
+// mode is stopping again afterwards, so the same creation done plainly ends
+// the run with that code as a run-time error.
+TEST(FileErrors, CreateTextFileInAMissingFolderFails) {
+  TempFolder folder;
+  const auto run = RunOnEmulatedPc(host::PcConfig{}, [] {
+    platform::TextFile file;
+    EXPECT_FALSE(CreateTextFile(file, "NOWHERE\\SETVAR.BAT"));
+    EXPECT_EQ(LastIoCode, 3);
+    EXPECT_EQ(Str(LastFileErrorText()), "Invalid path or file name");
+    EXPECT_FALSE(file.open);
+    EXPECT_TRUE(IoSucceeded()) << "the code must have been taken";
+    EXPECT_EQ(LastIoCode, 0);
+    platform::Create(file);
+    ADD_FAILURE() << "a failed creation in stopping mode must end the run";
+  });
+  EXPECT_EQ(run.exit_code, 3);
+  EXPECT_EQ(run.standard_output.rfind("Runtime error 003 at ", 0), 0u) << run.standard_output;
+  EXPECT_FALSE(folder.Exists("NOWHERE"));
+}
+
+TEST(FileErrors, CreateTextFileEmptiesAnExistingFile) {
+  TempFolder folder;
+  folder.Write("SETVAR.BAT", "old content that must go");
+  const auto run = RunOnEmulatedPc(host::PcConfig{}, [] {
+    LastIoCode = 5;
+    platform::TextFile file;
+    ASSERT_TRUE(CreateTextFile(file, "SETVAR.BAT"));
+    EXPECT_EQ(LastIoCode, 0);
+    EXPECT_TRUE(file.open);
+    platform::Write(file, "new");
+    platform::Close(file);
+  });
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(folder.Read("SETVAR.BAT"), "new");
+}
+
+}  // namespace
+}  // namespace tamrik
