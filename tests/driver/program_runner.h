@@ -1,0 +1,159 @@
+// Runs the built host program as a DOS batch file would: in a folder of its
+// own, with a command line, an environment of our choosing and no terminal,
+// so that its screen text goes to standard error. The tests then look at the
+// exit code, the two output streams and the files left in the folder.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tamrik::testing {
+
+namespace fs = std::filesystem;
+
+inline const std::string kProgram = TAMRIK_PROGRAM;
+
+// A fresh folder under /tmp, removed with everything in it at the end. /tmp
+// keeps the DOS form of its paths short (the program directory holds at
+// most 40 characters).
+class TempFolder {
+ public:
+  TempFolder() {
+    char name[] = "/tmp/tamrik-run-XXXXXX";
+    if (mkdtemp(name) != nullptr) path_ = name;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    // A read-only file or folder left by a test must not stop the clean-up.
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const fs::path& Path() const { return path_; }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+// The whole content of a file, or nothing when it does not exist.
+inline std::optional<std::string> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The names in a folder, sorted.
+inline std::set<std::string> Listing(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// A host path in the DOS form that the program reads: "/" becomes "\".
+inline std::string DosForm(const fs::path& path) {
+  std::string text = path.string();
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+  }
+  return text;
+}
+
+// The parameters of a command line typed at a prompt: split at single spaces.
+inline std::vector<std::string> Words(const std::string& command_line) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (at < command_line.size()) {
+    std::size_t end = command_line.find(' ', at);
+    if (end == std::string::npos) end = command_line.size();
+    if (end > at) words.push_back(command_line.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+struct Outcome {
+  int exit_code = -1;  // -1 when the program did not end by itself
+  std::string standard_output;
+  std::string standard_error;
+};
+
+// Runs `program` with `arguments` in `folder`, in its own session (so there is
+// no controlling terminal) and with exactly the environment `environment`.
+inline Outcome RunTamrik(const fs::path& folder, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment = {"NullDir=1"},
+                         const std::string& program = kProgram) {
+  Outcome outcome;
+  char output_name[] = "/tmp/tamrik-stdout-XXXXXX";
+  char error_name[] = "/tmp/tamrik-stderr-XXXXXX";
+  const int output_fd = mkstemp(output_name);
+  const int error_fd = mkstemp(error_name);
+  if (output_fd < 0 || error_fd < 0) return outcome;
+
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output_fd, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, error_fd, STDERR_FILENO);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+
+  pid_t child = -1;
+  if (posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  close(output_fd);
+  close(error_fd);
+  outcome.standard_output = ReadFile(output_name).value_or("");
+  outcome.standard_error = ReadFile(error_name).value_or("");
+  unlink(output_name);
+  unlink(error_name);
+  return outcome;
+}
+
+// SETVAR.BAT as the program must write it for this SET line.
+inline std::string BatchFileFor(const std::string& set_line) {
+  return "@ECHO OFF\r\n" + set_line + "\r\n";
+}
+
+// DEBUG.TXT after a fatal error with this headline and detail: one CRASH record.
+inline std::string CrashRecord(const std::string& headline, const std::string& detail) {
+  return std::string("CRASH\xB0\xB0\xB0\xB0") + "255/" + headline + "/" + detail + "\xB0\r\n";
+}
+
+}  // namespace tamrik::testing
