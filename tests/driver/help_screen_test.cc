@@ -1,0 +1,170 @@
+// The help screen: the whole program started without parameters (or with
+// "/?") on the emulated PC, in colour and in the non-colour modes, cell by
+// cell; and once the real program in a real terminal.
+#include "driver/help_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/program_runner.h"
+#include "driver/tmux_pane.h"
+#include "support/emulated_run.h"
+#include "support/text_helpers.h"
+
+#include "console/start_up.h"
+#include "platform/entry.h"
+
+namespace tamrik {
+namespace {
+
+using host::Adapter;
+using host::PcConfig;
+using host::RunOnEmulatedPc;
+using host::RunResult;
+
+// Rows 4 to 20: the label column (10 characters) and the text from column 11.
+struct HelpRow {
+  const char* label_column;
+  const char* text;
+};
+const HelpRow kHelpRows[] = {
+    {"Purpose:  ", "Writes a batch file to alter a DOS variable.  Tamrik creates a batch"},
+    {"          ", "file named SETVAR.BAT, which you can CALL from another batch file"},
+    {"          ", "to alter the required variable.  Unless changed by the /B parameter,"},
+    {"          ", "SETVAR.BAT is placed in the same directory as TAMRIK.EXE.  You can,"},
+    {"          ", "however, specify the parameter /B@ for \"current logged directory\"."},
+    {"Format:   ", "TAMRIK specs"},
+    {"Example:  ", "TAMRIK /v000345 /nMYVAR /c$ /sL /i5"},
+    {"Specs:    ", "/v<data>    Data to be manipulated            (no spaces)"},
+    {"          ", "/n<var>     Name of variable to be SET        (default X)"},
+    {"          ", "/z<Y or N>  Pre-strip lead 0's from input     (default No)"},
+    {"          ", "/s<action>  Substring [N]one/[L]eft/[R]ight   (default None)"},
+    {"          ", "/i<length>  Substring length (/sL or /sR)     (default 8)"},
+    {"          ", "/o<length>  Justify length for output         (default 8)"},
+    {"          ", "/j<action>  Justify [N]one/[L]eft/[R]ight     (default None)"},
+    {"          ", "/c<char>    Justify with character            (default = space)"},
+    {"          ", "/b<path>    Alternative path for SETVAR.BAT"},
+    {"Returns:  ", "000 = okay; 255 = error"},
+};
+
+// A banner row: every cell in `attr`, and the text centred on the 80 columns
+// as the console centres it (it starts at column (80 - length) div 2 + 1).
+void ExpectBar(const RunResult& run, unsigned row, std::uint8_t attr, const std::string& name) {
+  for (unsigned column = 1; column <= 80; ++column) {
+    EXPECT_EQ(run.Attr(column, row), attr) << name << ", row " << row << " column " << column;
+  }
+  const std::string text = run.RowText(row);
+  const std::size_t start = text.find_first_not_of(' ');
+  ASSERT_NE(start, std::string::npos) << name << ": row " << row << " is empty";
+  EXPECT_EQ(start, (80 - (text.size() - start)) / 2) << name << ": row " << row << " centred";
+}
+
+TEST(HelpScreen, FillsTheScreenInEveryDisplayMode) {
+  struct Row {
+    const char* name;
+    Adapter adapter;
+    std::uint8_t mode;
+    const char* command_tail;
+    std::uint8_t banner, contact, label, text;
+  };
+  const Row rows[] = {
+      {"colour, no parameters", Adapter::kVga, 3, "", 0x1F, 0x1E, 0x0E, 0x0B},
+      {"colour, /? in a value", Adapter::kEga, 3, "/vA/? /nX", 0x1F, 0x1E, 0x0E, 0x0B},
+      {"colour, blanks only", Adapter::kCga, 3, "  \t ", 0x1F, 0x1E, 0x0E, 0x0B},
+      {"monochrome mode 7", Adapter::kMonochrome, 7, "", 0x7F, 0x7F, 0x0F, 0x07},
+      {"black and white mode 2", Adapter::kVga, 2, "/?", 0x7F, 0x7F, 0x0F, 0x07},
+  };
+  for (const Row& row : rows) {
+    PcConfig config;
+    config.adapter = row.adapter;
+    config.video_mode = row.mode;
+    config.cursor_row = 25;
+    config.command_tail = row.command_tail;
+    const RunResult run = RunOnEmulatedPc(config, [] { ProgramEntry(); });
+    EXPECT_EQ(run.exit_code, 255) << row.name;
+
+    ExpectBar(run, 1, row.banner, row.name);
+    EXPECT_TRUE(run.RowText(1).find("Tamrik v2.00A") != std::string::npos) << row.name;
+    ExpectBar(run, 2, row.contact, row.name);
+    EXPECT_EQ(run.RowText(3), "") << row.name;
+    EXPECT_EQ(run.Attr(1, 3), 0x07) << row.name << ": the bar's colour ends with its line";
+
+    for (unsigned i = 0; i < std::size(kHelpRows); ++i) {
+      const unsigned screen_row = 4 + i;
+      const std::string text = kHelpRows[i].text;
+      EXPECT_EQ(run.RowText(screen_row), kHelpRows[i].label_column + text)
+          << row.name << ", row " << screen_row;
+      for (unsigned column = 1; column <= 10; ++column) {
+        EXPECT_EQ(run.Attr(column, screen_row), row.label)
+            << row.name << ", row " << screen_row << " column " << column;
+      }
+      for (unsigned column = 11; column <= 10 + text.size(); ++column) {
+        EXPECT_EQ(run.Attr(column, screen_row), row.text)
+            << row.name << ", row " << screen_row << " column " << column;
+      }
+    }
+    EXPECT_EQ(run.RowText(21), "") << row.name;
+    EXPECT_EQ(run.CursorColumn(), 1) << row.name;
+    EXPECT_EQ(run.CursorRow(), 21) << row.name;
+    EXPECT_EQ(run.TextAttr(), 0x07) << row.name << ": the start-up attribute is back";
+  }
+}
+
+// A label column is cut to 10 characters, colon included.
+TEST(HelpScreen, LabelColumnHoldsTenCharacters) {
+  PcConfig config;
+  const RunResult run = RunOnEmulatedPc(config, [] {
+    InitEnvironment();
+    HelpLine("ABCDEFGHI", "nine");
+    HelpLine("ABCDEFGHIJ", "ten");
+    HelpLine("ABCDEFGHIJKL", "twelve");
+    HelpLine(View(std::string(50, 'L')), "long label");
+  });
+  EXPECT_EQ(run.RowText(1), "ABCDEFGHI:nine");
+  EXPECT_EQ(run.RowText(2), "ABCDEFGHIJten");
+  EXPECT_EQ(run.RowText(3), "ABCDEFGHIJtwelve");
+  EXPECT_EQ(run.RowText(4), std::string(10, 'L') + "long label");
+  EXPECT_EQ(run.Attr(10, 2), 0x0E);
+  EXPECT_EQ(run.Attr(11, 2), 0x0B);
+}
+
+// The real program without parameters in a terminal: the banner on blue,
+// labels in yellow, texts in light cyan, and the terminal's own colours
+// back for what the shell writes next.
+TEST(HelpScreen, ShowsInARealTerminal) {
+  using namespace tamrik::testing;
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const TempFolder folder;
+  const TmuxPane tmux("cd " + folder.Path().string() + " && unset NO_COLOR && NullDir=1 " +
+                      kProgram + "; printf \"after-%s\" $?");
+  ASSERT_TRUE(tmux.WaitFor("after-"));
+  const Pane pane = tmux.Capture();
+  enum Ansi { kBlue = 4, kBrightYellow = 11, kBrightCyan = 14, kBrightWhite = 15 };
+  for (unsigned row = 1; row <= 2; ++row) {
+    for (unsigned column = 1; column <= 80; ++column) {
+      EXPECT_EQ(At(pane, row, column).bg, kBlue) << "row " << row << " column " << column;
+    }
+  }
+  const std::string banner = TextAt(pane, 1, 1, 80);
+  const std::size_t at = banner.find("Tamrik v2.00A");
+  ASSERT_NE(at, std::string::npos) << banner;
+  EXPECT_EQ(At(pane, 1, static_cast<unsigned>(at) + 1).fg, kBrightWhite);
+  const std::string contact = TextAt(pane, 2, 1, 80);
+  const std::size_t contact_at = contact.find_first_not_of(' ');
+  ASSERT_NE(contact_at, std::string::npos);
+  EXPECT_EQ(At(pane, 2, static_cast<unsigned>(contact_at) + 1).fg, kBrightYellow);
+  EXPECT_EQ(TextAt(pane, 4, 1, 18), "Purpose:  Writes a");
+  EXPECT_EQ(At(pane, 4, 1).fg, kBrightYellow);
+  EXPECT_EQ(At(pane, 4, 11).fg, kBrightCyan);
+  EXPECT_EQ(At(pane, 4, 11).bg, -1);
+  EXPECT_EQ(TextAt(pane, 20, 1, 33), "Returns:  000 = okay; 255 = error");
+  EXPECT_EQ(At(pane, 20, 11).fg, kBrightCyan);
+  EXPECT_EQ(TextAt(pane, 21, 1, 9), "after-255");
+  EXPECT_EQ(At(pane, 21, 1).fg, -1);
+  EXPECT_EQ(At(pane, 21, 1).bg, -1);
+  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1") << "the cursor is visible";
+}
+
+}  // namespace
+}  // namespace tamrik
