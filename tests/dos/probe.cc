@@ -9,8 +9,11 @@
 //                     start-up mode, attribute, parameter count, parameters
 //                     0..n, and the value of the environment variable named
 //                     by the last parameter
-//   PROBE BREAK       raises Ctrl-Break as the keyboard BIOS does, then writes
-//                     to the console, which must end the program with 255
+//   PROBE BREAK       presses Ctrl-Break the way the keyboard BIOS reports it,
+//                     then writes to the console, which must end the program
+//                     with 255
+//   PROBE CTRLC       puts Ctrl-C into the keyboard buffer, then the same
+//   PROBE WRITE text  writes the text to the console
 // It ends with exit code 0, or 1 for a command it does not know.
 #include "platform/command_line.h"
 #include "platform/console.h"
@@ -92,9 +95,21 @@ void Info(TextView name) {
   Close(file);
 }
 
-void Break() {
-  asm volatile("int $0x1B");
-  WriteConsole("not halted");
+// The keyboard BIOS's answer to Ctrl-Break: bit 7 of 0040:0071 set, a zero
+// word in the keyboard buffer, and a call of interrupt 1Bh.
+void PressCtrlBreak() {
+  PokeByte(0x40, 0x71, static_cast<std::uint8_t>(PeekByte(0x40, 0x71) | 0x80));
+  Registers registers;
+  registers.ax = 0x0500;  // store a keystroke: CX = 0000h
+  CallInterrupt(0x16, registers);
+  CallInterrupt(0x1B, registers);
+}
+
+void PressCtrlC() {
+  Registers registers;
+  registers.ax = 0x0500;
+  registers.cx = 0x2E03;  // scan code of C, character 03h
+  CallInterrupt(0x16, registers);
 }
 
 }  // namespace
@@ -110,7 +125,13 @@ void ProgramEntry() {
   } else if (command == "INFO") {
     Info(ParamStr(2));
   } else if (command == "BREAK") {
-    Break();
+    PressCtrlBreak();
+    WriteConsole("not halted");
+  } else if (command == "WRITE") {
+    WriteConsole(ParamStr(2));
+  } else if (command == "CTRLC") {
+    PressCtrlC();
+    WriteConsole("not halted");
   } else {
     Halt(1);
   }

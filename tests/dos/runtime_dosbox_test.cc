@@ -56,15 +56,25 @@ TEST(RuntimeOnDos, StartUp) {
                     rows[i].parameters);
   }
   lines.push_back("C:\\BIN\\PROBE.EXE MODE 0003");
-  lines.push_back("C:\\BIN\\PROBE.EXE BREAK");
-  lines.push_back(DosBox::SaveErrorLevel("C:\\OUT\\BREAK.TXT"));
+  for (const char* key : {"BREAK", "CTRLC"}) {
+    lines.push_back(std::string("C:\\BIN\\PROBE.EXE ") + key);
+    lines.push_back(DosBox::SaveErrorLevel(std::string("C:\\OUT\\") + key + ".TXT"));
+    // The key must be used up: the next program's output goes on.
+    lines.push_back("C:\\BIN\\PROBE.EXE WRITE after");
+    lines.push_back(DosBox::SaveErrorLevel(std::string("C:\\OUT\\A") + key + ".EL"));
+  }
   dos.Run(lines);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(rows[i].name);
     EXPECT_EQ(dos.Read("C:\\OUT\\I" + std::to_string(i) + ".TXT"), rows[i].info);
   }
-  // Ctrl-Break raised before a console write ends the program with 255.
-  EXPECT_EQ(dos.ErrorLevel("C:\\OUT\\BREAK.TXT"), 255);
+  // Ctrl-Break or Ctrl-C pressed before a console write ends the program
+  // with 255, and is used up by it.
+  for (const char* key : {"BREAK", "CTRLC"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(dos.ErrorLevel(std::string("C:\\OUT\\") + key + ".TXT"), 255);
+    EXPECT_EQ(dos.ErrorLevel(std::string("C:\\OUT\\A") + key + ".EL"), 0);
+  }
 }
 
 }  // namespace

@@ -80,12 +80,27 @@ void NextRow(Position& at) {
   }
 }
 
-// Ctrl-Break (or Ctrl-C) since the last console output ends the program. The
-// key that caused it is taken out of the keyboard buffer first, so that it
-// does not reach the next program.
+// The BIOS sets bit 7 of this byte when Ctrl-Break is pressed; nothing
+// clears it but a program.
+constexpr std::uint16_t kBiosBreakFlag = 0x71;
+constexpr std::uint8_t kCtrlC = 0x03;
+
+bool BreakPressed() {
+  if (DosBreakFlag != 0 || (PeekByte(kBiosData, kBiosBreakFlag) & 0x80) != 0) return true;
+  // Ctrl-C only goes into the keyboard buffer (the BIOS puts a zero word
+  // there for Ctrl-Break too); look at the key that would be read next.
+  const Registers next = Bios(kKeyboardBios, 0x0100);
+  if ((next.flags & kZeroFlag) != 0) return false;
+  return next.ax == 0 || LowByte(next.ax) == kCtrlC;
+}
+
+// Ctrl-Break or Ctrl-C since the last console output ends the program. The
+// keys typed so far are taken out of the buffer, so that they do not reach
+// the next program.
 void CheckBreak() {
-  if (DosBreakFlag == 0) return;
+  if (!BreakPressed()) return;
   DosBreakFlag = 0;
+  PokeByte(kBiosData, kBiosBreakFlag, PeekByte(kBiosData, kBiosBreakFlag) & 0x7F);
   while ((Bios(kKeyboardBios, 0x0100).flags & kZeroFlag) == 0) Bios(kKeyboardBios, 0x0000);
   Halt(kBreakExitCode);
 }
@@ -192,6 +207,8 @@ void Pause(std::uint16_t milliseconds) {
 namespace dos {
 
 void InitConsole() {
+  // A Ctrl-Break pressed before the program started is not the program's.
+  PokeByte(kBiosData, kBiosBreakFlag, PeekByte(kBiosData, kBiosBreakFlag) & 0x7F);
   std::uint8_t mode = LowByte(Video(0x0F00).ax) & 0x7F;  // bit 7: memory was not cleared
   if (mode > 3 && mode != 7) {
     Video(0x0003);

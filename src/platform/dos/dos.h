@@ -10,7 +10,7 @@
 extern "C" {
 // The C++ side of the start-up; it runs the program and never returns.
 [[noreturn]] void DosMain();
-// Raised by DosBreakHandler when the user presses Ctrl-Break or Ctrl-C.
+// Raised by DosBreakHandler when DOS notices Ctrl-C or Ctrl-Break.
 extern volatile std::uint8_t DosBreakFlag;
 void DosBreakHandler();
 // Calls the handler at far address `vector` the way INT does.
@@ -51,8 +51,8 @@ void WritePort(std::uint16_t port, std::uint8_t value);
 void CopyCommandTail();
 // Settles the video mode and the console's attribute; called once at start-up.
 void InitConsole();
-// Hooks and unhooks the Ctrl-Break and Ctrl-C interrupts.
+// Hooks DOS's Ctrl-C interrupt (23h), so that DOS never ends the program
+// behind the exit procedures' back.
 void InstallBreakHandler();
-void RemoveBreakHandler();
 
 }  // namespace tamrik::platform::dos

@@ -1,5 +1,5 @@
 // The program's start and end under DOS: the PSP's command tail and
-// environment, the program file's path, the Ctrl-Break hooks, the code address
+// environment, the program file's path, the Ctrl-C hook, the code address
 // of a run-time error, and the exit through int 21h function 4Ch.
 #include "platform/dos/dos.h"
 #include "platform/entry.h"
@@ -14,7 +14,6 @@ namespace tamrik::platform {
 
 namespace {
 
-constexpr std::uint8_t kBiosBreak = 0x1B;
 constexpr std::uint8_t kDosBreak = 0x23;
 
 // The command tail is copied at start-up: DOS also uses that part of the PSP
@@ -22,18 +21,10 @@ constexpr std::uint8_t kDosBreak = 0x23;
 char command_tail[127];
 std::uint8_t command_tail_length = 0;
 
-std::uint32_t saved_bios_break = 0;
-std::uint32_t saved_dos_break = 0;
-
 std::uint16_t CodeSegment() {
   std::uint16_t segment;
   asm("mov %%cs, %0" : "=r"(segment));
   return segment;
-}
-
-std::uint32_t GetVector(std::uint8_t number) {
-  const auto offset = static_cast<std::uint16_t>(number * 4);
-  return PeekWord(0, offset) | static_cast<std::uint32_t>(PeekWord(0, offset + 2u)) << 16;
 }
 
 void SetVector(std::uint8_t number, std::uint32_t vector) {
@@ -85,17 +76,11 @@ void CopyCommandTail() {
 }
 
 void InstallBreakHandler() {
-  saved_bios_break = GetVector(kBiosBreak);
-  saved_dos_break = GetVector(kDosBreak);
+  // DOS puts this vector back from the PSP when the program ends, however it
+  // ends, so it needs no undoing.
   const std::uint32_t handler = static_cast<std::uint32_t>(CodeSegment()) << 16 |
                                 Offset(reinterpret_cast<const void*>(&DosBreakHandler));
-  SetVector(kBiosBreak, handler);
   SetVector(kDosBreak, handler);
-}
-
-void RemoveBreakHandler() {
-  SetVector(kBiosBreak, saved_bios_break);
-  SetVector(kDosBreak, saved_dos_break);
 }
 
 }  // namespace dos
@@ -138,7 +123,6 @@ Text CodeAddress(const void* return_address) {
 }
 
 void Terminate(std::uint8_t exit_code) {
-  dos::RemoveBreakHandler();
   dos::DosRegisters r;
   r.ax = MakeWord(0x4C, exit_code);
   dos::CallDos(r);

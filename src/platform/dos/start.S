@@ -43,8 +43,9 @@ _start:
 
   .text
 
-// Installed on interrupts 1Bh (the BIOS's Ctrl-Break) and 23h (DOS's
-// Ctrl-C). It only raises a flag, which console output looks at.
+// Installed on interrupt 23h, which DOS calls when it notices Ctrl-C or
+// Ctrl-Break. It only raises a flag, which console output looks at, and
+// returns with IRET, so that DOS goes on with its function.
   .globl DosBreakHandler
 DosBreakHandler:
   movb $1, %cs:DosBreakFlag
