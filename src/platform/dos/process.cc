@@ -39,8 +39,8 @@ std::uint16_t EnvironmentSegment() {
   return __psp_environment_segment;
 }
 
-// Offset in the environment block just past the zero that ends entry `index`'s
-// predecessor, or of the block's final zero when there are fewer entries.
+// The offset at which entry `index` (from 0) of the environment block starts,
+// or that of the empty entry that ends the block when there are fewer.
 std::uint16_t FindEntry(std::uint16_t segment, unsigned index) {
   std::uint16_t at = 0;
   for (unsigned i = 0; i < index && PeekByte(segment, at) != 0; ++i) {
