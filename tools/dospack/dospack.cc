@@ -1,5 +1,5 @@
 // dospack STUB INPUT OUTPUT: packs the tiny-model DOS executable INPUT with
-// the unpacker STUB into OUTPUT (see pack.h).
+// the unpacker STUB into OUTPUT (see pack.h), and says how large both are.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -24,11 +24,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const Bytes packed = tamrik::dospack::PackExecutable(ReadFile(argv[1]), ReadFile(argv[2]));
+    const Bytes program = ReadFile(argv[2]);
+    const Bytes packed = tamrik::dospack::PackExecutable(ReadFile(argv[1]), program);
     std::ofstream out(argv[3], std::ios::binary);
     out.write(reinterpret_cast<const char*>(packed.data()),
               static_cast<std::streamsize>(packed.size()));
     if (!out.flush()) throw tamrik::dospack::PackError(std::string("cannot write ") + argv[3]);
+    std::printf("%s: %zu bytes (%zu before packing)\n", argv[3], packed.size(), program.size());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "dospack: %s\n", error.what());
     return 1;
