@@ -14,6 +14,10 @@
 //                     with 255
 //   PROBE CTRLC       puts Ctrl-C into the keyboard buffer, then the same
 //   PROBE WRITE text  writes the text to the console
+//   PROBE STATICS file  writes a zero-initialised variable and one that a
+//                     static constructor set (the BIOS's memory size), then
+//                     leaves the first non-zero for the next run of PROBE,
+//                     which DOS loads at the same place
 // It ends with exit code 0, or 1 for a command it does not know.
 #include "platform/command_line.h"
 #include "platform/console.h"
@@ -32,6 +36,9 @@ using namespace platform;
 
 constexpr unsigned kColumns = 80;
 constexpr unsigned kRows = 25;
+
+volatile std::uint16_t left_by_last_run;
+const std::uint16_t base_memory_kib = PeekWord(0x40, 0x13);
 
 std::uint16_t ParseHex(TextView text) {
   unsigned value = 0;
@@ -76,6 +83,16 @@ void PaintScreen(std::uint8_t attribute) {
   for (unsigned cell = 0; cell < kColumns * kRows; ++cell) {
     PokeByte(segment, static_cast<std::uint16_t>(cell * 2 + 1), attribute);
   }
+}
+
+void Statics(TextView name) {
+  TextFile file;
+  Bind(file, name);
+  Create(file);
+  Write(file, IntToText(left_by_last_run) + " " + IntToText(base_memory_kib));
+  WriteLineEnd(file);
+  Close(file);
+  left_by_last_run = 0xAAAA;
 }
 
 void Info(TextView name) {
@@ -127,6 +144,8 @@ void ProgramEntry() {
   } else if (command == "BREAK") {
     PressCtrlBreak();
     WriteConsole("not halted");
+  } else if (command == "STATICS") {
+    Statics(ParamStr(2));
   } else if (command == "WRITE") {
     WriteConsole(ParamStr(2));
   } else if (command == "CTRLC") {

@@ -1,7 +1,7 @@
 // The DOS runtime's own start-up under DOSBox, through PROBE.EXE, for what
 // TAMRIK.EXE's runs do not show: the split of the command tail, the program's
 // path, the environment lookup, the video mode and attribute found at
-// start-up, and Ctrl-Break.
+// start-up, the bss and static constructors, and Ctrl-Break.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,7 +63,12 @@ TEST(RuntimeOnDos, StartUp) {
     lines.push_back("C:\\BIN\\PROBE.EXE WRITE after");
     lines.push_back(DosBox::SaveErrorLevel(std::string("C:\\OUT\\A") + key + ".EL"));
   }
+  lines.push_back("C:\\BIN\\PROBE.EXE STATICS C:\\OUT\\STATICS1.TXT");
+  lines.push_back("C:\\BIN\\PROBE.EXE STATICS C:\\OUT\\STATICS2.TXT");
   dos.Run(lines);
+  // DOS does not clear memory: the start-up code zeroes the bss, over what
+  // the first run left there, and runs the static constructors.
+  EXPECT_EQ(dos.Read("C:\\OUT\\STATICS2.TXT"), "0 640\r\n");
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(rows[i].name);
     EXPECT_EQ(dos.Read("C:\\OUT\\I" + std::to_string(i) + ".TXT"), rows[i].info);
