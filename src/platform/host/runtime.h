@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ struct Runtime {
   std::vector<std::string> environment;
   // Runs last, right before the process ends.
   void (*before_exit)() = nullptr;
+  // When set, the end of the program hands the exit code here instead of
+  // ending the process; the exit procedures have run already. It must not
+  // return: a driver that runs the program many times in one process (the
+  // fuzz target) jumps back to where it started the run.
+  void (*instead_of_exit)(std::uint8_t exit_code) = nullptr;
 };
 
 Runtime& Host();

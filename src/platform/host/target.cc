@@ -66,6 +66,7 @@ Text CodeAddress(const void* return_address) {
 void Terminate(std::uint8_t exit_code) {
   if (Host().presenter != nullptr) Host().presenter->Finish(host::Pc());
   if (Host().before_exit != nullptr) Host().before_exit();
+  if (Host().instead_of_exit != nullptr) Host().instead_of_exit(exit_code);
   std::fflush(stdout);
   std::fflush(stderr);
   // Nothing of the process is left to tear down, and in a test's child

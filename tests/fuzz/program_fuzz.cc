@@ -1,0 +1,219 @@
+// Fuzz target (libFuzzer): arbitrary command tails through the whole
+// program, from the command line to the SET line, many runs in one process.
+// What every run must show:
+//
+// - no crash and no undefined behaviour (the sanitizers see to that);
+// - exit code 0 or 255, nothing else (no run-time error);
+// - exit code 0: SETVAR.BAT holds exactly two lines ended by CR LF, the first
+//   "@ECHO OFF", the second "SET " and an assignment in which no "<", ">" or
+//   "|" stands and every "%" is doubled; DEBUG.TXT is not written;
+// - exit code 255: SETVAR.BAT is byte for byte what it was before the run,
+//   and either the help screen was shown (the screen was cleared) and
+//   DEBUG.TXT not written, or DEBUG.TXT holds exactly one CRASH record line.
+//
+// Where the files go: the runs happen in a temporary folder of their own,
+// which is the current directory, with NullDir set, so that SETVAR.BAT and
+// DEBUG.TXT land there. A /b switch could name any directory, so before each
+// run the letter after every "/" that is a "b" or "B" is replaced by "x":
+// /b turns into a switch the program does not know and ignores, and nothing
+// is written outside the folder. The places /b names are covered by the
+// program tests.
+//
+// Each run starts like a new program: the switch values, the command text and
+// the batch file's name are set back to their load values. The start-up
+// environment is settled by the first run only (as it records the screen it
+// found); its exit procedure, which closes DEBUG.TXT, is put back for every
+// later run. The end of the program jumps back here through the host's
+// instead_of_exit hook rather than ending the process.
+#include <setjmp.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "console/start_up.h"
+#include "driver/batch_file.h"
+#include "driver/program.h"
+#include "driver/settings.h"
+#include "platform/entry.h"
+#include "platform/host/emulated_pc.h"
+#include "platform/host/runtime.h"
+#include "platform/program_end.h"
+
+using namespace tamrik;
+
+namespace {
+
+jmp_buf back_to_driver;
+int exit_code = -1;
+bool started = false;
+std::string folder;
+
+[[noreturn]] void BackToDriver(std::uint8_t code) {
+  exit_code = code;
+  longjmp(back_to_driver, 1);
+}
+
+void RemoveFolder() {
+  unlink((folder + "/SETVAR.BAT").c_str());
+  unlink((folder + "/DEBUG.TXT").c_str());
+  rmdir(folder.c_str());
+}
+
+std::optional<std::string> ReadFile(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Printable(const std::string& bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127 && c != '\\') {
+      text += c;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      text += escaped;
+    }
+  }
+  return text;
+}
+
+[[noreturn]] void Fail(const std::string& tail, const char* broken, const std::string& shown) {
+  std::fprintf(stderr, "\n*** %s\n    command tail: \"%s\"\n    exit code: %d\n    %s\n", broken,
+               Printable(tail).c_str(), exit_code, Printable(shown).c_str());
+  RemoveFolder();
+  std::abort();
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+void CheckBatchFile(const std::string& tail, const std::optional<std::string>& batch) {
+  if (!batch) Fail(tail, "exit code 0 without SETVAR.BAT", "");
+  const std::string& file = *batch;
+  const std::string first = "@ECHO OFF\r\nSET ";
+  if (file.compare(0, first.size(), first) != 0 || !file.ends_with("\r\n")) {
+    Fail(tail, "SETVAR.BAT is not \"@ECHO OFF\" and a SET line", file);
+  }
+  if (Count(file, "\r") != 2 || Count(file, "\n") != 2 || Count(file, "\x1A") != 0) {
+    Fail(tail, "SETVAR.BAT does not hold exactly two lines", file);
+  }
+  const std::string assignment = file.substr(first.size(), file.size() - first.size() - 2);
+  if (assignment.find_first_of("<>|") != std::string::npos) {
+    Fail(tail, "the SET line redirects or pipes", file);
+  }
+  std::size_t run = 0;
+  for (const char c : assignment + ' ') {
+    if (c == '%') {
+      ++run;
+      continue;
+    }
+    if (run % 2 != 0) Fail(tail, "a \"%\" in the SET line is not doubled", file);
+    run = 0;
+  }
+}
+
+void CheckCrashRecord(const std::string& tail, const std::string& log) {
+  const std::string start =
+      "CRASH\xB0\xB0\xB0\xB0"
+      "255/";
+  if (log.compare(0, start.size(), start) != 0 || !log.ends_with("\r\n") ||
+      Count(log, "\r\n") != 1 || log.size() > 257) {
+    Fail(tail, "DEBUG.TXT is not one CRASH record line", log);
+  }
+}
+
+bool ScreenWasCleared() {
+  const host::PcState& pc = host::Pc();
+  for (std::size_t i = 0; i < pc.event_count; ++i) {
+    if (pc.events[i].kind == host::EventKind::kClearScreen) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // A memory file system where there is one: the runs create and read files
+  // thousands of times a second.
+  char in_memory[] = "/dev/shm/tamrik-fuzz-XXXXXX";
+  char on_disk[] = "/tmp/tamrik-fuzz-XXXXXX";
+  char* name = mkdtemp(in_memory);
+  if (name == nullptr) name = mkdtemp(on_disk);
+  if (name == nullptr || chdir(name) != 0) {
+    std::perror("tamrik fuzz: no folder of its own");
+    std::exit(1);
+  }
+  folder = name;
+  std::atexit(RemoveFolder);
+
+  static host::PcState* const pc = new host::PcState;
+  host::ResetPc(*pc, host::PcSetup{});
+  host::AttachPc(pc);
+  host::Runtime& run = host::Host();
+  run.real_time = false;  // the fatal exit's pause only logs
+  run.program_path = "C:\\TOOLS\\TAMRIK.EXE";
+  run.environment = {"NULLDIR=1"};
+  run.instead_of_exit = BackToDriver;
+  host::StartConsole();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string tail(reinterpret_cast<const char*>(data), size < 1024 ? size : 1024);
+  for (std::size_t i = 0; i + 1 < tail.size(); ++i) {
+    if (tail[i] == '/' && (tail[i + 1] == 'b' || tail[i + 1] == 'B')) tail[i + 1] = 'x';
+  }
+  host::Host().command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
+
+  Settings = SettingsRecord{};
+  CommandTail = {};
+  BatchPath = "SETVAR.BAT";
+  // Every run starts with an empty event log and the cursor at the top left,
+  // as after CLS: at the bottom row each line end would scroll the whole
+  // screen, which costs more than the rest of the run.
+  host::Pc().event_count = 0;
+  host::Pc().events_dropped = false;
+  host::StoreByte(host::Pc(), host::kBiosDataSegment, host::kBdaCursorColumn, 0);
+  host::StoreByte(host::Pc(), host::kBiosDataSegment, host::kBdaCursorRow, 0);
+
+  const std::optional<std::string> batch_before = ReadFile("SETVAR.BAT");
+  unlink("DEBUG.TXT");
+  exit_code = -1;
+  if (setjmp(back_to_driver) == 0) {
+    if (started) platform::ExitProc = ExitHandler;
+    started = true;
+    ProgramEntry();
+  }
+
+  const std::optional<std::string> batch = ReadFile("SETVAR.BAT");
+  const std::optional<std::string> log = ReadFile("DEBUG.TXT");
+  if (exit_code == 0) {
+    CheckBatchFile(tail, batch);
+    if (log) Fail(tail, "a successful run wrote DEBUG.TXT", *log);
+  } else if (exit_code == 255) {
+    if (batch != batch_before) Fail(tail, "a failed run changed SETVAR.BAT", batch.value_or(""));
+    if (log) {
+      CheckCrashRecord(tail, *log);
+      if (ScreenWasCleared()) Fail(tail, "the help screen with a CRASH record", *log);
+    } else if (!ScreenWasCleared()) {
+      Fail(tail, "exit code 255 without the help screen or a CRASH record", "");
+    }
+  } else {
+    Fail(tail, "exit code other than 0 and 255", "");
+  }
+  return 0;
+}
