@@ -90,10 +90,14 @@ inline bool HaveTmux() {
 class TmuxPane {
  public:
   explicit TmuxPane(const std::string& script)
-      : tmux_("tmux -S /tmp/tamrik-help-tmux-" + std::to_string(getpid()) + " -f /dev/null ") {
+      : socket_("/tmp/tamrik-help-tmux-" + std::to_string(getpid())),
+        tmux_("tmux -S " + socket_ + " -f /dev/null ") {
     Shell(tmux_ + "new-session -d -x 80 -y 25 '" + script + "; sleep 60' 2>&1");
   }
-  ~TmuxPane() { Shell(tmux_ + "kill-server 2>&1"); }
+  ~TmuxPane() {
+    Shell(tmux_ + "kill-server 2>&1");
+    unlink(socket_.c_str());
+  }
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
 
@@ -113,6 +117,7 @@ class TmuxPane {
   }
 
  private:
+  std::string socket_;
   std::string tmux_;
 };
 
