@@ -19,11 +19,26 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
+passed=0
+failed=0
 for preset in debug sanitize; do
   echo "=== preset: $preset"
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  log="build/$preset/ctest.log"
+  status=0
+  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log" || status=$?
+  # "100% tests passed, 0 tests failed out of 129"
+  summary=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+  if [ -z "$summary" ]; then
+    echo "no CTest summary for preset $preset" >&2
+    exit 1
+  fi
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+  bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$summary")
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+  [ "$status" -eq 0 ] || { echo "tests: $passed passed, $failed failed"; exit "$status"; }
 done
 
 # The fuzz target: the whole program on arbitrary command tails for a bounded
@@ -41,6 +56,10 @@ if ! "$fuzz_dir/tests/fuzz/program_fuzz" -max_total_time="${TAMRIK_FUZZ_SECONDS:
     >"$fuzz_dir/fuzz.log" 2>&1; then
   tail -n 60 "$fuzz_dir/fuzz.log"
   echo "fuzz target failed; the input is in $fuzz_dir/artifacts/" >&2
+  echo "tests: $passed passed, $((failed + 1)) failed"
   exit 1
 fi
 grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added)' "$fuzz_dir/fuzz.log"
+# The fuzz run counts as one more passed test.
+passed=$((passed + 1))
+echo "tests: $passed passed, $failed failed"
