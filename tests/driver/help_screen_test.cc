@@ -8,9 +8,9 @@
 #include <string>
 
 #include "driver/program_runner.h"
-#include "driver/tmux_pane.h"
 #include "support/emulated_run.h"
 #include "support/text_helpers.h"
+#include "support/tmux_pane.h"
 
 #include "console/start_up.h"
 #include "platform/entry.h"

@@ -1,7 +1,20 @@
-// A real terminal for the program: a tmux server of its own with one 80x25
-// pane running a shell command, read back cell by cell with its colours.
+// A real terminal for a test: a tmux server of its own with one pane running
+// a shell command, read back cell by cell with its colours.
+//
+//   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+//   const TmuxPane tmux("unset NO_COLOR; " + program + "; printf \"after-%s\" $?");
+//   ASSERT_TRUE(tmux.WaitFor("after-"));
+//   const Pane pane = tmux.Capture();
+//   EXPECT_EQ(TextAt(pane, 1, 1, 6), "before");
+//   EXPECT_EQ(At(pane, 1, 1).fg, 4);
+//
+// The pane is 80x25 unless told otherwise, the size of a PC text screen. The
+// script runs in sh with the test's own environment, and with TERM as tmux
+// sets it for its panes; a script that needs NO_COLOR set or unset says so
+// itself. The server is ended, and its socket removed, when the TmuxPane goes.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,14 +26,18 @@
 
 namespace tamrik::testing {
 
-// One cell of a captured pane: its character (UTF-8) and its colours, ANSI
-// numbers 0-15, or -1 for the terminal's own colour.
+// One cell of a captured pane: its character (UTF-8) and how it is shown.
+// Colours are ANSI numbers 0-15, or -1 for the terminal's own colour.
 struct Shown {
   std::string text = " ";
   int fg = -1, bg = -1;
+  bool bold = false, reverse = false;
 };
+// The pane's rows from the top, each its cells from the left. tmux leaves
+// out the blanks in the terminal's own colours at the end of a row.
 using Pane = std::vector<std::vector<Shown>>;
 
+// Applies the parameters of one SGR sequence ("1;33;44") to `style`.
 inline void ApplySgr(const std::string& parameters, Shown& style) {
   std::vector<int> codes;
   std::size_t at = 0;
@@ -33,6 +50,10 @@ inline void ApplySgr(const std::string& parameters, Shown& style) {
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const int code = codes[i];
     if (code == 0) style = Shown{};
+    if (code == 1) style.bold = true;
+    if (code == 22) style.bold = false;
+    if (code == 7) style.reverse = true;
+    if (code == 27) style.reverse = false;
     if (code >= 30 && code <= 37) style.fg = code - 30;
     if (code >= 90 && code <= 97) style.fg = code - 90 + 8;
     if (code == 39) style.fg = -1;
@@ -46,7 +67,8 @@ inline void ApplySgr(const std::string& parameters, Shown& style) {
   }
 }
 
-// Reads `capture-pane -e` output the way a terminal shows it.
+// Reads `capture-pane -e` output the way a terminal shows it. The newline
+// that ends the last row starts no further row.
 inline Pane ParsePane(const std::string& capture) {
   Pane pane(1);
   Shown style;
@@ -60,7 +82,7 @@ inline Pane ParsePane(const std::string& capture) {
       }
       i = end;
     } else if (c == '\n') {
-      pane.emplace_back();
+      if (i + 1 < capture.size()) pane.emplace_back();
     } else if ((c & 0xC0) == 0x80 && !pane.back().empty()) {
       pane.back().back().text += c;  // the rest of a UTF-8 character
     } else {
@@ -72,6 +94,7 @@ inline Pane ParsePane(const std::string& capture) {
   return pane;
 }
 
+// Runs `command` in sh and returns what it wrote to standard output.
 inline std::string Shell(const std::string& command) {
   std::string output;
   FILE* pipe = popen(command.c_str(), "r");
@@ -89,14 +112,16 @@ inline bool HaveTmux() {
 
 class TmuxPane {
  public:
-  explicit TmuxPane(const std::string& script)
-      : socket_("/tmp/tamrik-help-tmux-" + std::to_string(getpid())),
-        tmux_("tmux -S " + socket_ + " -f /dev/null ") {
-    Shell(tmux_ + "new-session -d -x 80 -y 25 '" + script + "; sleep 60' 2>&1");
+  // Starts the server with one `columns` x `rows` pane running `script`
+  // (which must not contain a single quote), kept open afterwards.
+  explicit TmuxPane(const std::string& script, unsigned columns = 80, unsigned rows = 25)
+      : socket_(NewSocketPath()), tmux_("tmux -S " + socket_ + " -f /dev/null ") {
+    Shell(tmux_ + "new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+          " '" + script + "; sleep 60' 2>&1");
   }
   ~TmuxPane() {
     Shell(tmux_ + "kill-server 2>&1");
-    unlink(socket_.c_str());
+    unlink(socket_.c_str());  // tmux leaves it behind
   }
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
@@ -109,7 +134,9 @@ class TmuxPane {
     }
     return false;
   }
+  // The pane as shown now; -N keeps coloured blanks at the ends of rows.
   Pane Capture() const { return ParsePane(Shell(tmux_ + "capture-pane -e -N -p")); }
+  // A tmux format such as "#{cursor_flag}" for the pane, without the newline.
   std::string Format(const std::string& format) const {
     std::string value = Shell(tmux_ + "display-message -p '" + format + "'");
     while (!value.empty() && value.back() == '\n') value.pop_back();
@@ -117,14 +144,26 @@ class TmuxPane {
   }
 
  private:
+  // One per pane: the process id, and a count for a second pane in the same process.
+  static std::string NewSocketPath() {
+    static unsigned panes = 0;
+    return "/tmp/tamrik-tmux-" + std::to_string(getpid()) + "-" + std::to_string(panes++);
+  }
+
   std::string socket_;
   std::string tmux_;
 };
 
-// The cell at `column` of `row`, both from 1; a blank past a row's end.
+// The cell at `column` of `row`, both from 1: a blank in the terminal's own
+// colours past a row's end, and a test failure for a row the pane lacks.
 inline Shown At(const Pane& pane, unsigned row, unsigned column) {
-  if (row - 1 >= pane.size() || column - 1 >= pane[row - 1].size()) return Shown{};
-  return pane[row - 1][column - 1];
+  if (row == 0 || row > pane.size() || column == 0) {
+    ADD_FAILURE() << "no cell at row " << row << " column " << column << " of a pane of "
+                  << pane.size() << " rows";
+    return Shown{};
+  }
+  const auto& cells = pane[row - 1];
+  return column <= cells.size() ? cells[column - 1] : Shown{};
 }
 
 // The text of `length` cells from `column` of `row`.
