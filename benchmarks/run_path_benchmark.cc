@@ -1,35 +1,22 @@
-// How long one run's own work takes, without start-up and disk: reading the
-// nine switches from the command text, transforming the value and composing
-// the SET line. Reports figures only; nothing here passes or fails.
+// How long one run's own work takes, without start-up and disk: splitting
+// the command line, reading the nine switches, transforming the value and
+// composing the SET line. Reports figures only; nothing here passes or fails.
 #include <benchmark/benchmark.h>
 
 #include "driver/batch_file.h"
+#include "driver/program.h"
 #include "driver/settings.h"
 #include "driver/transform_value.h"
-#include "text/switch_reader.h"
+#include "platform/host/runtime.h"
 
 namespace tamrik {
 namespace {
 
+// One run's reading of the switches, from the command line as DOS would pass it.
 void ReadAll(TextView command) {
+  host::Host().command_tail = command;
   Settings = SettingsRecord{};
-  ShortText<80> value;
-  ReadTextSwitch(command, 'v', false, "", Settings.DataText, value);
-  Settings.DataText = value;
-  ReadTextSwitch(command, 'n', true, "", Settings.VarName, value);
-  Settings.VarName = value;
-  ReadTextSwitch(command, 'j', true, "NLR", Settings.JustifyAction, value);
-  Settings.JustifyAction = value;
-  ReadTextSwitch(command, 's', true, "NLR", Settings.SubAction, value);
-  Settings.SubAction = value;
-  ReadTextSwitch(command, 'c', false, "", Settings.PadChar, value);
-  Settings.PadChar = value;
-  ReadTextSwitch(command, 'z', true, "YN", Settings.StripZeros, value);
-  Settings.StripZeros = value;
-  ReadTextSwitch(command, 'b', true, "", Settings.BatchDir, value);
-  Settings.BatchDir = value;
-  ReadNumberSwitch(command, 'i', 8, Settings.SubLength);
-  ReadNumberSwitch(command, 'o', 8, Settings.JustifyLength);
+  ReadSettings();
 }
 
 void BM_HelpExample(benchmark::State& state) {
