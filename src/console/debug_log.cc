@@ -39,7 +39,10 @@ void ReportFailedRecord(std::uint16_t code, TextView label, TextView text) {
   line += kShade;
   line += kRightTriangle;
   Beep(2500);
-  PutText(1, row, 15, 4, line);
+  // Only what fits on the row is shown: past its end the cells would run into
+  // memory that is not shown, or that a 4 KiB monochrome card mirrors onto
+  // its top rows.
+  PutText(1, row, 15, 4, line.View().First(80));
   PutText(1, row, 10, 4, ">");
   platform::ReadKey();
   Beep(3000);

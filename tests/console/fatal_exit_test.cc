@@ -158,8 +158,9 @@ TEST_F(FatalExitTest, AnUnwritableRecordShowsTheFailureLine) {
   const std::string start = "BUG" + kShade + "101" + kShade + "CRASH" + kShade + "255/Headline/";
   EXPECT_EQ(line.substr(1, start.size() + 5), start + "ddddd");
   EXPECT_EQ(run.Attr(2, 43), 0x4F);
-  // The rest of the line ran on past the visible rows, never onto the console's rows.
-  EXPECT_EQ(run.Char(1, 44), 'd');
+  EXPECT_EQ(run.Char(80, 43), 'd');
+  // Only what fits on the row is written, nothing past it.
+  EXPECT_EQ(run.PeekWord(0xB800, 43 * 160), 0x0000);
 
   const auto tones = run.Events(EventKind::kToneOn);
   ASSERT_EQ(tones.size(), 2u);
@@ -173,6 +174,20 @@ TEST_F(FatalExitTest, AnUnwritableRecordShowsTheFailureLine) {
     if (poke.value == 0x4A3E && poke.offset == 42 * 160) prompt_seen = true;
   }
   EXPECT_TRUE(prompt_seen);
+}
+
+// A record line that, with its line end, exactly fills the 128-byte buffer
+// goes to the disk in the write, so its failure is reported like a longer one.
+TEST_F(FatalExitTest, ARecordThatFillsTheBufferFailsInTheWrite) {
+  std::filesystem::create_symlink("/dev/full", folder_.Path() / "DEBUG.TXT");
+  const std::string detail(110, 'd');  // 8 + 1 + "255/H/" + 110 + 1 = 126, then CR LF
+  const auto run = RunOnEmulatedPc(PcConfig{}, [&] {
+    InitVideo();
+    FatalExit(255, "H", View(detail));
+  });
+  EXPECT_EQ(run.exit_code, 255);
+  EXPECT_EQ(run.Cell(1, 25), 0x4FB0);
+  EXPECT_EQ(run.Events(EventKind::kReadKey).size(), 1u);
 }
 
 // A short record waits in the buffer, so the full device shows at the flush,

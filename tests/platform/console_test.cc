@@ -239,7 +239,7 @@ TEST(Console, StartUpModeRules) {
       {"monochrome", Adapter::kMonochrome, 7, 24, 7},
       {"a CGA keeps no rows byte: 25 rows", Adapter::kCga, 3, 49, 3},
       {"graphics 13h becomes 3", Adapter::kVga, 0x13, 24, 3},
-      {"EGA graphics 10h becomes 3, rows kept", Adapter::kEga, 0x10, 42, 259},
+      {"EGA graphics 10h becomes 3 with 25 rows", Adapter::kEga, 0x10, 42, 3},
       {"mode 7 set without clearing stays 7", Adapter::kMonochrome, 0x87, 24, 7},
   };
   for (const Case& c : cases) {
@@ -279,6 +279,23 @@ TEST(Console, CtrlBreakDuringOutputHaltsWith255) {
   });
   EXPECT_EQ(run.exit_code, 255);
   EXPECT_EQ(run.RowText(1), "[exit]") << "the exit procedure ran; the text did not";
+}
+
+void ClearRestOfLine() {
+  ClearToEndOfLine();
+}
+
+// Only output acts on Ctrl-Break: a break after the last output does not turn
+// a normal end into 255 from inside an exit procedure that clears a line.
+TEST(Console, CtrlBreakAfterTheLastOutputKeepsTheExitCode) {
+  const RunResult run = RunOnEmulatedPc({}, [] {
+    WriteConsole("done");
+    ExitProc = ClearRestOfLine;
+    std::raise(SIGINT);
+    ClearScreen();
+    ReadKey();
+  });
+  EXPECT_EQ(run.exit_code, 0);
 }
 
 TEST(Console, KeysToneAndPauseAreLoggedWithoutWaiting) {

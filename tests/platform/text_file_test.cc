@@ -153,12 +153,14 @@ TEST_F(TextFiles, BufferHolds128Bytes) {
   TextFile file;
   Bind(file, View(Dos("BUF.TXT")));
   Create(file);
-  std::string expected(128, 'a');
+  std::string expected(127, 'a');
   Write(file, View(expected));
-  EXPECT_EQ(fs::file_size(path), 0u) << "128 bytes wait in the buffer";
+  EXPECT_EQ(fs::file_size(path), 0u) << "127 bytes wait in the buffer";
   Write(file, "b");
-  expected += "b";
-  EXPECT_EQ(fs::file_size(path), 128u) << "the 129th byte empties the full buffer";
+  EXPECT_EQ(fs::file_size(path), 128u) << "the 128th byte fills the buffer, which is emptied";
+  Write(file, "c");
+  expected += "bc";
+  EXPECT_EQ(fs::file_size(path), 128u) << "the 129th byte waits in the emptied buffer";
   Flush(file);
   EXPECT_EQ(fs::file_size(path), 129u);
   WriteLineEnd(file);

@@ -20,7 +20,9 @@ void Report(std::uint16_t code) {
 }
 
 // A kept code blocks further operations until it has been taken.
-bool Blocked() { return pending_code != 0; }
+bool Blocked() {
+  return pending_code != 0;
+}
 
 std::uint16_t EmptyBuffer(TextFile& file) {
   if (file.used == 0) return 0;
@@ -55,15 +57,19 @@ void Write(TextFile& file, TextView text) {
   if (Blocked()) return;
   if (!file.open) return Report(103);  // file not open
   for (unsigned i = 0; i < text.Length(); ++i) {
+    file.buffer[file.used++] = text[i];
+    // A full buffer goes to the disk at once, so a failure belongs to the
+    // write that filled it, not to a later flush or close.
     if (file.used == kFileBufferSize) {
       const std::uint16_t code = EmptyBuffer(file);
       if (code != 0) return Report(code);
     }
-    file.buffer[file.used++] = text[i];
   }
 }
 
-void WriteLineEnd(TextFile& file) { Write(file, "\r\n"); }
+void WriteLineEnd(TextFile& file) {
+  Write(file, "\r\n");
+}
 
 void Flush(TextFile& file) {
   if (Blocked()) return;
@@ -81,7 +87,9 @@ void Close(TextFile& file) {
   Report(flushed != 0 ? flushed : closed);
 }
 
-void SetIoStopping(bool stopping) { io_stopping = stopping; }
+void SetIoStopping(bool stopping) {
+  io_stopping = stopping;
+}
 
 std::uint16_t TakeIoResult() {
   const std::uint16_t code = pending_code;

@@ -29,7 +29,7 @@ void OnBreak(int) {
   break_pressed = 1;
 }
 
-// Ctrl-Break is acted on where DOS acts on it: at the next console operation.
+// Ctrl-Break is acted on where DOS acts on it: at the next console output.
 void CheckBreak() {
   if (break_pressed == 0) return;
   break_pressed = 0;
@@ -132,6 +132,9 @@ void StartConsole() {
     StoreByte(pc, kBiosDataSegment, kBdaVideoMode, mode);
     StoreByte(pc, kBiosDataSegment, kBdaVideoFlags, 0);
     Fill(0, pc.console_rows * kColumns, 0x07);
+    // Setting a mode brings back its 25 rows, as a BIOS does.
+    StoreByte(pc, kBiosDataSegment, kBdaRows, 24);
+    pc.console_rows = 25;
     SetCursor(0, 0);
   }
   pc.startup_mode = static_cast<std::uint16_t>(mode + (pc.console_rows > 25 ? 256 : 0));
@@ -189,14 +192,12 @@ void WriteConsoleLineEnd() {
 }
 
 void ClearToEndOfLine() {
-  host::CheckBreak();
   const unsigned row_start = host::Row() * host::kColumns;
   host::Fill(row_start + host::Column(), row_start + host::kColumns, Pc().text_attr);
   host::Sync();
 }
 
 void ClearScreen() {
-  host::CheckBreak();
   host::Fill(0, Pc().console_rows * host::kColumns, Pc().text_attr);
   host::SetCursor(0, 0);
   host::LogEvent(host::EventKind::kClearScreen, Pc().text_attr);
@@ -219,7 +220,6 @@ void MoveCursor(std::uint8_t column, std::uint8_t row) {
 }
 
 char ReadKey() {
-  host::CheckBreak();
   host::Sync();
   host::Runtime& run = Host();
   char key = 0;
@@ -229,7 +229,6 @@ char ReadKey() {
     key = host::ReadTerminalKey(run.key_fd);
   }
   host::LogEvent(host::EventKind::kReadKey, static_cast<unsigned char>(key));
-  host::CheckBreak();
   return key;
 }
 
@@ -247,7 +246,7 @@ void Pause(std::uint16_t milliseconds) {
   if (!Host().real_time) return;
   host::Sync();
   timespec wait{.tv_sec = milliseconds / 1000, .tv_nsec = (milliseconds % 1000) * 1000000L};
-  // Ctrl-Break cuts the pause short; the next console operation acts on it.
+  // Ctrl-Break cuts the pause short; the next console output acts on it.
   while (nanosleep(&wait, &wait) != 0 && host::break_pressed == 0) {
   }
 }
