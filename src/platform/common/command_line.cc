@@ -7,7 +7,9 @@ namespace tamrik::platform {
 
 namespace {
 
-bool IsSeparator(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+bool IsSeparator(char c) {
+  return static_cast<unsigned char>(c) <= 0x20;
+}
 
 // Finds parameter `index` (from 1); false when there are fewer parameters.
 bool FindParam(std::uint8_t index, TextView& param) {
