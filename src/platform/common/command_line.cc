@@ -1,7 +1,7 @@
 // Parameters split from the command tail by the DOS rule, shared by every target.
 #include "platform/command_line.h"
 
-#include "platform/target.h"
+#include "platform/common/target.h"
 
 namespace tamrik::platform {
 

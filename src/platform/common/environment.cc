@@ -1,7 +1,7 @@
 // Environment lookup by the DOS rule, shared by every target.
 #include "platform/environment.h"
 
-#include "platform/target.h"
+#include "platform/common/target.h"
 #include "text/text_utilities.h"
 
 namespace tamrik::platform {

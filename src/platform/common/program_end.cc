@@ -1,7 +1,7 @@
 // The exit-procedure chain and the run-time error line, shared by every target.
 #include "platform/program_end.h"
 
-#include "platform/target.h"
+#include "platform/common/target.h"
 #include "text/text_utilities.h"
 
 namespace tamrik::platform {

@@ -3,7 +3,7 @@
 #include "platform/text_file.h"
 
 #include "platform/program_end.h"
-#include "platform/target.h"
+#include "platform/common/target.h"
 
 namespace tamrik::platform {
 

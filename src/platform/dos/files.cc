@@ -1,7 +1,7 @@
 // Raw file handles through DOS (int 21h): create 3Ch, write 40h, close 3Eh.
 // Each call gives 0 or the DOS error code.
 #include "platform/dos/dos.h"
-#include "platform/target.h"
+#include "platform/common/target.h"
 
 namespace tamrik::platform::target {
 

@@ -4,7 +4,7 @@
 #include "platform/dos/dos.h"
 #include "platform/entry.h"
 #include "platform/machine.h"
-#include "platform/target.h"
+#include "platform/common/target.h"
 
 // Fields of the PSP, placed by dos.ld at their offsets in the program's segment.
 extern "C" const std::uint16_t __psp_environment_segment;

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/target.h"
+#include "platform/common/target.h"
 
 namespace tamrik::platform::target {
 

@@ -1,7 +1,7 @@
 // The target hooks other than files: standard output, the command line, the
 // environment, the code address and the end of the process, all taken from
 // the host run-time (runtime.h).
-#include "platform/target.h"
+#include "platform/common/target.h"
 
 #include <unistd.h>
 
