@@ -1,5 +1,6 @@
 #include "console/file_errors.h"
 
+#include "platform/io_codes.h"
 #include "text/text_utilities.h"
 
 namespace tamrik {
@@ -50,28 +51,28 @@ ShortText<80> FileActionText(TextView verb, TextView file) {
 ShortText<80> FileErrorText(std::int16_t code) {
   LastIoCode = code;
   switch (code) {
-    case 2:
+    case platform::kFileNotFound:
       return "File not found";
-    case 3:
+    case platform::kPathNotFound:
       return "Invalid path or file name";
-    case 4:
+    case platform::kTooManyOpenFiles:
       return "Too many open files (try increasing FILES= in CONFIG.SYS)";
-    case 5:
+    case platform::kAccessDenied:
       return "File access denied";
-    case 6:
+    case platform::kInvalidHandle:
       return "Invalid file handle";
-    case 8:
+    case platform::kInsufficientMemory:
       return "Insufficient memory";
-    case 100:
+    case platform::kReadPastEnd:
       return "Attempt to read past end of file";
-    case 101:
+    case platform::kDiskFull:
       return "Disk is full";
-    case 102:
-    case 103:
-    case 104:
-    case 105:
+    case platform::kFileNotAssigned:
+    case platform::kFileNotOpen:
+    case platform::kFileNotOpenForInput:
+    case platform::kFileNotOpenForOutput:
       return "File not prepared for operation (RC=" + IntToText(code) + ")";
-    case 160:
+    case platform::kDeviceNotReady:
       return "Device not ready";
     default:
       return "Return code = " + IntToText(code);

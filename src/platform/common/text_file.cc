@@ -2,8 +2,9 @@
 // supplies only raw handles.
 #include "platform/text_file.h"
 
-#include "platform/program_end.h"
 #include "platform/common/target.h"
+#include "platform/io_codes.h"
+#include "platform/program_end.h"
 
 namespace tamrik::platform {
 
@@ -55,7 +56,7 @@ void Create(TextFile& file) {
 
 void Write(TextFile& file, TextView text) {
   if (Blocked()) return;
-  if (!file.open) return Report(103);  // file not open
+  if (!file.open) return Report(kFileNotOpen);
   for (unsigned i = 0; i < text.Length(); ++i) {
     file.buffer[file.used++] = text[i];
     // A full buffer goes to the disk at once, so a failure belongs to the
@@ -73,13 +74,13 @@ void WriteLineEnd(TextFile& file) {
 
 void Flush(TextFile& file) {
   if (Blocked()) return;
-  if (!file.open) return Report(103);
+  if (!file.open) return Report(kFileNotOpen);
   Report(EmptyBuffer(file));
 }
 
 void Close(TextFile& file) {
   if (Blocked()) return;
-  if (!file.open) return Report(103);
+  if (!file.open) return Report(kFileNotOpen);
   const std::uint16_t flushed = EmptyBuffer(file);
   const std::uint16_t closed = target::RawClose(file.handle);
   file.open = false;

@@ -1,13 +1,13 @@
 // Raw file handles through DOS (int 21h): create 3Ch, write 40h, close 3Eh.
 // Each call gives 0 or the DOS error code.
-#include "platform/dos/dos.h"
 #include "platform/common/target.h"
+#include "platform/dos/dos.h"
+#include "platform/io_codes.h"
 
 namespace tamrik::platform::target {
 
 namespace {
 
-constexpr std::uint16_t kDiskFull = 101;
 constexpr std::uint16_t kStandardOutput = 1;
 
 // Writes `count` bytes to a DOS handle; DOS writing fewer means the disk is full.

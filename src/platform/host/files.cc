@@ -12,16 +12,11 @@
 #include <string>
 
 #include "platform/common/target.h"
+#include "platform/io_codes.h"
 
 namespace tamrik::platform::target {
 
 namespace {
-
-constexpr std::uint16_t kPathNotFound = 3;
-constexpr std::uint16_t kTooManyOpenFiles = 4;
-constexpr std::uint16_t kAccessDenied = 5;
-constexpr std::uint16_t kInvalidHandle = 6;
-constexpr std::uint16_t kDiskFull = 101;
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
