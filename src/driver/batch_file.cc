@@ -4,6 +4,7 @@
 #include "console/file_errors.h"
 #include "console/start_up.h"
 #include "driver/settings.h"
+#include "platform/program_end.h"
 #include "text/text_utilities.h"
 
 namespace tamrik {
@@ -20,7 +21,7 @@ constexpr TextView kUnsafeCharacters = "<>|";
 void RefuseUnsafeCharacters(TextView text) {
   for (unsigned i = 0; i < text.Length(); ++i) {
     if (kUnsafeCharacters.Contains(text[i])) {
-      FatalExit(255, "Invalid character " + OneChar(text[i]) + " in SET line",
+      FatalExit(platform::kExitError, "Invalid character " + OneChar(text[i]) + " in SET line",
                 "Must not hold any of the following:  " + kUnsafeCharacters);
     }
   }
@@ -57,7 +58,7 @@ void WriteBatchFile() {
   RefuseUnsafeCharacters(Settings.VarName);
   RefuseUnsafeCharacters(Settings.DataText);
   if (!CreateTextFile(BatchFile, BatchPath)) {
-    FatalExit(255, FileActionText("m", BatchPath), LastFileErrorText());
+    FatalExit(platform::kExitError, FileActionText("m", BatchPath), LastFileErrorText());
   }
   // From here on a failed write or close ends the run with a run-time error.
   platform::Write(BatchFile, "@ECHO OFF");

@@ -55,7 +55,7 @@ void HelpScreen() {
   BlankLine();
   SetCentreMode(false);
   for (const HelpEntry& entry : kHelpLines) HelpLine(entry.label, entry.text);
-  platform::Halt(255);
+  platform::Halt(platform::kExitError);
 }
 
 }  // namespace tamrik

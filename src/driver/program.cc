@@ -41,7 +41,7 @@ void RunProgram() {
   ReadSettings();
   TransformValue();
   WriteBatchFile();
-  platform::Halt(0);
+  platform::Halt(platform::kExitSuccess);
 }
 
 void ReadSettings() {

@@ -9,6 +9,12 @@
 
 namespace tamrik::platform {
 
+// The exit codes the program gives of its own accord: success, and the one
+// code for help, every error it words itself and Ctrl-Break. Any other code
+// is the number of a run-time error.
+inline constexpr std::uint8_t kExitSuccess = 0;
+inline constexpr std::uint8_t kExitError = 255;
+
 using ExitProcedure = void (*)();
 
 // The exit procedure that runs first at the end of the program; null for none.

@@ -2,13 +2,12 @@
 
 #include "console/fatal_exit.h"
 #include "platform/command_line.h"
+#include "platform/program_end.h"
 #include "text/text_utilities.h"
 
 namespace tamrik {
 
 namespace {
-
-constexpr std::uint8_t kBadSwitchExitCode = 255;
 
 // Zero-based position of the switch in the command text, or -1: the letter as
 // given wins over its upper case wherever the two stand.
@@ -65,7 +64,7 @@ void ReadTextSwitch(TextView command_text, char letter, bool upper, TextView all
     result.Truncate(1);
     // An empty value cannot be one of the letters; callers never cause it.
     if (result.Empty() || !allowed_letters.View().Contains(result[0])) {
-      FatalExit(kBadSwitchExitCode, "Invalid /" + OneChar(UpperChar(letter)) + " value",
+      FatalExit(platform::kExitError, "Invalid /" + OneChar(UpperChar(letter)) + " value",
                 "Must be one of the following:  " + allowed_letters);
     }
   }
@@ -77,7 +76,7 @@ void ReadNumberSwitch(TextView command_text, char letter, std::int32_t default_v
   ShortText<80> text;
   ReadTextSwitch(command_text, letter, false, "", IntToText(default_value), text);
   if (!ConvertSwitchNumber(text, value)) {
-    FatalExit(kBadSwitchExitCode,
+    FatalExit(platform::kExitError,
               "Non-numeric value for /" + OneChar(UpperChar(letter)) + " parameter", text);
   }
 }

@@ -19,7 +19,6 @@ constexpr std::uint8_t kVideoBios = 0x10;
 constexpr std::uint8_t kKeyboardBios = 0x16;
 constexpr std::uint8_t kSystemBios = 0x15;
 constexpr std::uint16_t kBiosData = 0x40;
-constexpr std::uint8_t kBreakExitCode = 255;
 
 std::uint8_t attribute = 0x07;
 std::uint16_t startup_mode = 3;
@@ -102,7 +101,7 @@ void CheckBreak() {
   DosBreakFlag = 0;
   PokeByte(kBiosData, kBiosBreakFlag, PeekByte(kBiosData, kBiosBreakFlag) & 0x7F);
   while ((Bios(kKeyboardBios, 0x0100).flags & kZeroFlag) == 0) Bios(kKeyboardBios, 0x0000);
-  Halt(kBreakExitCode);
+  Halt(kExitError);
 }
 
 }  // namespace

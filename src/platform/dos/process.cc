@@ -1,10 +1,10 @@
 // The program's start and end under DOS: the PSP's command tail and
 // environment, the program file's path, the Ctrl-C hook, the code address
 // of a run-time error, and the exit through int 21h function 4Ch.
+#include "platform/common/target.h"
 #include "platform/dos/dos.h"
 #include "platform/entry.h"
 #include "platform/machine.h"
-#include "platform/common/target.h"
 
 // Fields of the PSP, placed by dos.ld at their offsets in the program's segment.
 extern "C" const std::uint16_t __psp_environment_segment;

@@ -33,7 +33,7 @@ void OnBreak(int) {
 void CheckBreak() {
   if (break_pressed == 0) return;
   break_pressed = 0;
-  platform::Halt(255);
+  platform::Halt(platform::kExitError);
 }
 
 unsigned Column() {
