@@ -10,7 +10,7 @@
 #include "platform/program_end.h"
 #include "screen/mouse.h"
 #include "screen/video_adapter.h"
-#include "text/switch_reader.h"
+#include "driver/switch_reader.h"
 
 namespace tamrik {
 

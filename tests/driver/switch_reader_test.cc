@@ -1,6 +1,6 @@
 // The switch reader: where a switch is found, what its value is, the number
 // forms, and the messages of a bad value.
-#include "text/switch_reader.h"
+#include "driver/switch_reader.h"
 
 #include <gtest/gtest.h>
 

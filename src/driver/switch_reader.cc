@@ -1,4 +1,4 @@
-#include "text/switch_reader.h"
+#include "driver/switch_reader.h"
 
 #include "console/fatal_exit.h"
 #include "platform/command_line.h"
