@@ -2,18 +2,20 @@
 
 #include <cstdint>
 
-#include "console/start_up.h"
+#include "console/program_dir.h"
 #include "platform/console.h"
+#include "platform/text_file.h"
 #include "screen/direct_write.h"
 #include "screen/screen_rows.h"
 #include "text/text_utilities.h"
 
 namespace tamrik {
 
-platform::TextFile DebugLog;
-bool DebugLogOpen = false;
-
 namespace {
+
+platform::TextFile debug_log;
+// Set from the moment this run created DEBUG.TXT until CloseDebugLog.
+bool debug_log_open = false;
 
 constexpr char kRightTriangle = '\x10';
 
@@ -49,14 +51,16 @@ void ReportFailedRecord(std::uint16_t code, TextView label, TextView text) {
   PutText(1, row, 15, 4, OneChar(kShade));
 }
 
-}  // namespace
-
+// Creates ProgramDir + "DEBUG.TXT" unless this run has done so; a failure ends
+// the run with a run-time error.
 void OpenDebugLog() {
-  if (DebugLogOpen) return;
-  platform::Bind(DebugLog, ProgramDir + "DEBUG.TXT");
-  platform::Create(DebugLog);
-  DebugLogOpen = true;
+  if (debug_log_open) return;
+  platform::Bind(debug_log, ProgramDir + "DEBUG.TXT");
+  platform::Create(debug_log);
+  debug_log_open = true;
 }
+
+}  // namespace
 
 void WriteDebugRecord(TextView label, TextView text) {
   label = label.First(8);
@@ -67,19 +71,19 @@ void WriteDebugRecord(TextView label, TextView text) {
   line += kShade;
 
   platform::SetIoStopping(false);
-  platform::Write(DebugLog, line);
-  platform::WriteLineEnd(DebugLog);
+  platform::Write(debug_log, line);
+  platform::WriteLineEnd(debug_log);
   platform::SetIoStopping(true);
   const std::uint16_t code = platform::TakeIoResult();
   if (code != 0) ReportFailedRecord(code, label, text);
 
-  platform::Flush(DebugLog);
+  platform::Flush(debug_log);
 }
 
 void CloseDebugLog() {
-  if (!DebugLogOpen) return;
-  platform::Close(DebugLog);
-  DebugLogOpen = false;
+  if (!debug_log_open) return;
+  platform::Close(debug_log);
+  debug_log_open = false;
 }
 
 }  // namespace tamrik

@@ -4,7 +4,6 @@
 // character 176, the text and character 176, cut to 255 characters.
 #pragma once
 
-#include "platform/text_file.h"
 #include "text/short_text.h"
 
 namespace tamrik {
@@ -12,13 +11,6 @@ namespace tamrik {
 // The light-shade character that fills and separates the record's pieces.
 inline constexpr char kShade = '\xB0';
 
-extern platform::TextFile DebugLog;
-// Set from the moment this run created DEBUG.TXT until CloseDebugLog.
-extern bool DebugLogOpen;
-
-// Creates ProgramDir + "DEBUG.TXT" unless this run has done so; a failure ends
-// the run with a run-time error.
-void OpenDebugLog();
 // Appends one record (label cut to 8, text to 255). A record that cannot be
 // written is reported on the screen's last row, with a beep and a key wait.
 void WriteDebugRecord(TextView label, TextView text);

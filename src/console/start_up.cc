@@ -4,16 +4,12 @@
 
 #include "console/console_output.h"
 #include "console/debug_log.h"
-#include "platform/command_line.h"
+#include "console/program_dir.h"
 #include "platform/console.h"
-#include "platform/environment.h"
 #include "platform/program_end.h"
 #include "screen/cursor.h"
-#include "text/text_utilities.h"
 
 namespace tamrik {
-
-ShortText<40> ProgramDir;
 
 namespace {
 
@@ -24,22 +20,6 @@ platform::ExitProcedure previous_exit_procedure = nullptr;
 // monochrome, the last two also with more than 25 rows (mode + 256).
 bool IsColourMode(std::uint16_t mode) {
   return mode != 0 && mode != 2 && mode != 7 && mode != 258 && mode != 263;
-}
-
-// The directory of the program file: everything up to the last "\" or ":"
-// that stands before the file name's shortest possible form ("X.EXE").
-ShortText<40> DirectoryOf(TextView path) {
-  constexpr unsigned kShortestName = 5;
-  if (path.Length() <= kShortestName) return {};
-  for (unsigned end = path.Length() - kShortestName; end > 0; --end) {
-    const char c = path[end - 1];
-    if (c != '\\' && c != ':') continue;
-    // A directory longer than ProgramDir holds would be cut into another
-    // directory's name; the current directory is the safe place then.
-    if (end > ShortText<40>::kCapacity) return {};
-    return UpperText(path.First(end));
-  }
-  return {};
 }
 
 }  // namespace
@@ -55,7 +35,7 @@ void InitEnvironment() {
     UseMonoColours();
   }
 
-  if (platform::GetEnv("NullDir").Empty()) ProgramDir = DirectoryOf(platform::ParamStr(0));
+  FindProgramDir();
 
   previous_exit_procedure = platform::ExitProc;
   platform::ExitProc = ExitHandler;

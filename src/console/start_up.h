@@ -2,14 +2,7 @@
 // and the exit procedure that leaves the screen as it was found.
 #pragma once
 
-#include "text/short_text.h"
-
 namespace tamrik {
-
-// The program file's directory, upper case, ending in "\" or ":"; empty when
-// NullDir is set, when no directory is known, or when the directory does not
-// fit (then the files go to the current directory, never to a wrong one).
-extern ShortText<40> ProgramDir;
 
 // Records the start-up mode and attribute, settles the colour handling, finds
 // ProgramDir and installs ExitHandler. Only the first call does anything.

@@ -2,15 +2,13 @@
 
 #include "console/fatal_exit.h"
 #include "console/file_errors.h"
-#include "console/start_up.h"
+#include "console/program_dir.h"
 #include "driver/settings.h"
 #include "platform/program_end.h"
+#include "platform/text_file.h"
 #include "text/text_utilities.h"
 
 namespace tamrik {
-
-ShortText<80> BatchPath = "SETVAR.BAT";
-platform::TextFile BatchFile;
 
 namespace {
 
@@ -36,15 +34,13 @@ Text EscapePercents(TextView text) {
   return escaped;
 }
 
-void DecidePlace() {
+// Where /b puts the file: "?" (its default) beside the program, "@" in the
+// current directory, anything else names a directory.
+ShortText<80> BatchPath() {
   const TextView file_name = "SETVAR.BAT";
-  if (Settings.BatchDir == "?") {
-    BatchPath = ProgramDir + file_name;
-  } else if (Settings.BatchDir == "@") {
-    BatchPath = file_name;
-  } else {
-    BatchPath = FixDirectory(Settings.BatchDir, true) + file_name;
-  }
+  if (Settings.BatchDir == "?") return ProgramDir + file_name;
+  if (Settings.BatchDir == "@") return file_name;
+  return FixDirectory(Settings.BatchDir, true) + file_name;
 }
 
 }  // namespace
@@ -54,18 +50,19 @@ Text ComposeSetLine(TextView name, TextView value) {
 }
 
 void WriteBatchFile() {
-  DecidePlace();
+  const ShortText<80> path = BatchPath();
   RefuseUnsafeCharacters(Settings.VarName);
   RefuseUnsafeCharacters(Settings.DataText);
-  if (!CreateTextFile(BatchFile, BatchPath)) {
-    FatalExit(platform::kExitError, FileActionText("m", BatchPath), LastFileErrorText());
+  platform::TextFile file;
+  if (!CreateTextFile(file, path)) {
+    FatalExit(platform::kExitError, FileActionText("m", path), LastFileErrorText());
   }
   // From here on a failed write or close ends the run with a run-time error.
-  platform::Write(BatchFile, "@ECHO OFF");
-  platform::WriteLineEnd(BatchFile);
-  platform::Write(BatchFile, ComposeSetLine(Settings.VarName, Settings.DataText));
-  platform::WriteLineEnd(BatchFile);
-  platform::Close(BatchFile);
+  platform::Write(file, "@ECHO OFF");
+  platform::WriteLineEnd(file);
+  platform::Write(file, ComposeSetLine(Settings.VarName, Settings.DataText));
+  platform::WriteLineEnd(file);
+  platform::Close(file);
 }
 
 }  // namespace tamrik

@@ -2,14 +2,9 @@
 // its value, written where the /b switch says (by default beside the program).
 #pragma once
 
-#include "platform/text_file.h"
 #include "text/short_text.h"
 
 namespace tamrik {
-
-// The batch file's name, and its full path once the place has been decided.
-extern ShortText<80> BatchPath;
-extern platform::TextFile BatchFile;
 
 // Writes SETVAR.BAT from Settings. A SET line that a batch interpreter would
 // read as more than an assignment, or a file that cannot be created, ends the

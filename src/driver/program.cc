@@ -4,13 +4,13 @@
 #include "driver/batch_file.h"
 #include "driver/help_screen.h"
 #include "driver/settings.h"
+#include "driver/switch_reader.h"
 #include "driver/transform_value.h"
 #include "platform/command_line.h"
 #include "platform/entry.h"
 #include "platform/program_end.h"
 #include "screen/mouse.h"
 #include "screen/video_adapter.h"
-#include "driver/switch_reader.h"
 
 namespace tamrik {
 

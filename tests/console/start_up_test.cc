@@ -1,6 +1,7 @@
 // Start-up: the program's directory, the colour decision by start-up mode,
 // the single effective call, and what the exit procedure leaves behind.
 #include "console/start_up.h"
+#include "console/program_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -181,7 +181,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Settings = SettingsRecord{};
   CommandTail = {};
-  BatchPath = "SETVAR.BAT";
   // Every run starts with an empty event log and the cursor at the top left,
   // as after CLS: at the bottom row each line end would scroll the whole
   // screen, which costs more than the rest of the run.
