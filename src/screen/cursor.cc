@@ -26,7 +26,7 @@ bool ShowCursor(bool on) {
 }
 
 void NormalCursor() {
-  if (VideoSeg == kMonochromeSegment) {
+  if (VideoSeg == platform::kMonochromeSegment) {
     SetCursorShape(12, 13);
   } else {
     SetCursorShape(6, 7);

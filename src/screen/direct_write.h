@@ -7,14 +7,10 @@
 
 #include <cstdint>
 
+#include "platform/text_attribute.h"
 #include "text/short_text.h"
 
 namespace tamrik {
-
-// (background * 16) OR foreground, cut to a byte; nothing is masked.
-constexpr std::uint8_t MakeAttr(std::uint8_t foreground, std::uint8_t background) {
-  return static_cast<std::uint8_t>((background * 16) | foreground);
-}
 
 void PutText(std::uint8_t column, std::uint8_t row, std::uint8_t foreground,
              std::uint8_t background, TextView text);

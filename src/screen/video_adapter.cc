@@ -45,10 +45,10 @@ bool HasEgaOrVga() {
 
 void InitVideo() {
   if (GetVideoMode() == kMonochromeMode) {
-    VideoSeg = kMonochromeSegment;
+    VideoSeg = platform::kMonochromeSegment;
     SnowWait = false;
   } else {
-    VideoSeg = kColourSegment;
+    VideoSeg = platform::kColourSegment;
     SnowWait = !HasEgaOrVga();
   }
 }

@@ -7,9 +7,6 @@
 
 namespace tamrik {
 
-inline constexpr std::uint16_t kMonochromeSegment = 0xB000;
-inline constexpr std::uint16_t kColourSegment = 0xB800;
-
 // The real-mode segment of text screen memory; 0 until InitVideo has run.
 extern std::uint16_t VideoSeg;
 // Every write to screen memory waits for a retrace first.

@@ -106,7 +106,7 @@ void StoreWord(PcState& pc, std::uint16_t segment, std::uint16_t offset, std::ui
 }
 
 std::uint16_t ScreenSegment(const PcState& pc) {
-  return ReadByte(pc, kBiosDataSegment, kBdaVideoMode) == 7 ? kMonoSegment : kColourSegment;
+  return ReadByte(pc, kBiosDataSegment, kBdaVideoMode) == 7 ? kMonochromeSegment : kColourSegment;
 }
 
 unsigned ConsoleRows(const PcSetup& setup) {
