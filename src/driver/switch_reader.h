@@ -11,9 +11,9 @@
 
 namespace tamrik {
 
-/// The command-line parameters from number `first` on, joined by single spaces
-/// and cut to 80 characters; empty when there are none.
-ShortText<80> JoinParams(std::uint8_t first);
+/// The words of a command tail joined by single spaces and cut to 80
+/// characters; empty when there are none.
+ShortText<80> JoinParams(TextView tail);
 
 /// The value of switch `letter` in `command_text` (cut to 80): found as
 /// "/" + letter, else as "/" + upper-case letter; it starts after the letter

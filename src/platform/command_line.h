@@ -9,6 +9,9 @@
 
 namespace tamrik::platform {
 
+// The command tail as the program was given it, before any splitting.
+TextView RawCommandTail();
+
 std::uint8_t ParamCount();
 // Empty for an index past the last parameter.
 Text ParamStr(std::uint8_t index);

@@ -15,6 +15,7 @@
 
 #include "platform/host/presenter.h"
 #include "platform/host/runtime.h"
+#include "text/text_utilities.h"
 
 extern char** environ;
 
@@ -102,7 +103,7 @@ std::vector<std::string> DosEnvironment(const char* const* entries) {
   for (; *entries != nullptr; ++entries) {
     std::string entry = *entries;
     for (std::size_t i = 0; i < entry.size() && entry[i] != '='; ++i) {
-      if (entry[i] >= 'a' && entry[i] <= 'z') entry[i] = static_cast<char>(entry[i] - 32);
+      entry[i] = UpperChar(entry[i]);
     }
     environment.push_back(entry);
   }
