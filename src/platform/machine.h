@@ -52,6 +52,8 @@ inline constexpr std::uint16_t kBdaVideoFlags = 0x87;  // bit 7: mode set withou
 inline constexpr std::uint16_t kMonochromeSegment = 0xB000;
 inline constexpr std::uint16_t kColourSegment = 0xB800;
 inline constexpr std::uint16_t kStatusPort = 0x3DA;
+// The video BIOS's software interrupt.
+inline constexpr std::uint8_t kVideoBios = 0x10;
 
 void CallInterrupt(std::uint8_t number, Registers& registers);
 

@@ -16,7 +16,6 @@ namespace tamrik::platform {
 
 namespace {
 
-constexpr std::uint8_t kVideoBios = 0x10;
 constexpr std::uint8_t kKeyboardBios = 0x16;
 constexpr std::uint8_t kSystemBios = 0x15;
 
