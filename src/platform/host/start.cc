@@ -140,11 +140,11 @@ void StartHost(int argc, const char* const* argv) {
   if (terminal.fd >= 0) {
     PresenterStyle style = PresenterStyle::kPlain;
     if (terminal.capable) style = colour ? PresenterStyle::kColour : PresenterStyle::kMono;
-    run.presenter = new Presenter(terminal.fd, style, terminal.columns, *pc);
+    run.presenter = MakePresenter(terminal.fd, style, terminal.columns, *pc).release();
     run.key_fd = terminal.fd;
     run.standard_output_on_console = isatty(STDOUT_FILENO) != 0;
   } else {
-    run.presenter = new Presenter(STDERR_FILENO, PresenterStyle::kPlain, 80, *pc);
+    run.presenter = MakePresenter(STDERR_FILENO, PresenterStyle::kPlain, 80, *pc).release();
   }
   run.real_time = true;
   const std::string tail = JoinArguments(argc, argv);
