@@ -1,4 +1,5 @@
-// The hardware cursor's shape, set through the video BIOS.
+// Hiding and showing the blinking hardware cursor; the program hides it
+// while it paints and must always give it back.
 #pragma once
 
 #include <cstdint>
