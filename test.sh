@@ -1,14 +1,33 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds every preset that CI uses and runs every
-# suite through CTest. The last line counts every test: "tests: N passed, N
-# failed".
+# Installs what the tests need, refuses unformatted code, builds every preset
+# that CI uses and runs every suite through CTest. The last line counts every
+# test: "tests: N passed, N failed".
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ g++-multilib binutils libgtest-dev libbenchmark-dev tmux dosbox)
 # The fuzz target is built with clang and linked with its libFuzzer runtime.
 packages+=(clang libclang-rt-14-dev)
+# The format check below.
+packages+=(clang-format)
 tools/install_packages.sh "${packages[@]}"
+
+# Every tracked C++ file must already be in the form that .clang-format gives.
+if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  echo "test.sh runs in a git checkout: the format check reads the tracked files" >&2
+  exit 1
+fi
+mapfile -t sources < <(git ls-files '*.h' '*.cc')
+if [ ${#sources[@]} -eq 0 ]; then
+  echo "no tracked .h or .cc files to check" >&2
+  exit 1
+fi
+if ! clang-format --dry-run --Werror "${sources[@]}"; then
+  echo "unformatted code (above): run clang-format -i on those files, or on every one with" >&2
+  echo "  git ls-files '*.h' '*.cc' | xargs clang-format -i" >&2
+  exit 1
+fi
+echo "format: ${#sources[@]} C++ files as .clang-format wants them"
 
 jobs=$(nproc)
 passed=0
