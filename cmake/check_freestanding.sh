@@ -14,7 +14,8 @@ forbidden='^(_Znw|_Zna|_Zdl|_Zda|__cxa_|__gxx_personality|_Unwind_|malloc$|callo
 status=0
 objects=0
 for file in "$@"; do
-  # One line per symbol: "file[member]: name type value size" (POSIX form).
+  # One line per symbol: "file[member]: name type value size" (POSIX form);
+  # the types U, v and w are symbols the object needs from elsewhere.
   if ! table=$("$nm" -A -P "$file" 2>&1) || grep -q 'plugin needed' <<<"$table"; then
     echo "cannot read the symbols of $file:"
     echo "$table"
@@ -22,14 +23,14 @@ for file in "$@"; do
     continue
   fi
   # A file whose table shows nothing defined was not read at all.
-  defined=$(awk '$3 !~ /^[Uw]$/ {print $1}' <<<"$table" | sort -u | wc -l)
+  defined=$(awk '$3 !~ /^[Uvw]$/ {print $1}' <<<"$table" | sort -u | wc -l)
   if [ "$defined" -eq 0 ]; then
     echo "no symbols read from $file"
     status=1
     continue
   fi
   objects=$((objects + defined))
-  bad=$(awk -v re="$forbidden" '$3 ~ /^[Uw]$/ && $2 ~ re {print $1, $2}' <<<"$table")
+  bad=$(awk -v re="$forbidden" '$3 ~ /^[Uvw]$/ && $2 ~ re {print $1, $2}' <<<"$table")
   if [ -n "$bad" ]; then
     echo "FORBIDDEN runtime symbols (object: symbol):"
     echo "$bad"
