@@ -37,6 +37,9 @@ struct PcSetup {
   Mouse mouse = Mouse::kNone;
   std::uint8_t cursor_column = 1, cursor_row = 1;  // counted from 1
   std::uint8_t screen_attr = 0x07;                 // of every visible cell
+  // Tests read what the program asked of the machine; the program itself
+  // has no use for the log.
+  bool log_events = true;
 };
 
 // The rows the console uses: the BIOS byte plus one on EGA and VGA, which
@@ -118,9 +121,11 @@ struct PcState {
   Event events[kEventCapacity];
 };
 
-// Puts the machine into its start-up state: memory cleared, the vectors, the
-// BIOS data area, every visible cell of the mode's screen a blank in
-// `setup.screen_attr`, interrupts enabled, an empty log.
+// Puts the machine into its start-up state: the vectors, the BIOS data area,
+// every visible cell of the mode's screen a blank in `setup.screen_attr`,
+// interrupts enabled, an empty log. `pc` must be all zero when it is called,
+// as static storage and anonymous mappings are: the rest of the memory is
+// left alone, so that its pages are never touched.
 void ResetPc(PcState& pc, const PcSetup& setup);
 
 // The PC that machine.h and the console work on; null until one is attached.

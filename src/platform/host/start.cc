@@ -131,7 +131,12 @@ void StartHost(int argc, const char* const* argv) {
   setup.cursor_column = static_cast<std::uint8_t>(terminal.cursor_column);
   setup.cursor_row = static_cast<std::uint8_t>(terminal.cursor_row);
   setup.screen_attr = 0x07;
-  static PcState* const pc = new PcState;
+  setup.log_events = false;
+  // Static storage is zero from the start, and only the pages in use are
+  // ever touched. The PC is a plain aggregate living in these bytes, so no
+  // constructor runs over all of its megabytes either.
+  alignas(PcState) static unsigned char pc_storage[sizeof(PcState)];
+  PcState* const pc = reinterpret_cast<PcState*>(pc_storage);
   ResetPc(*pc, setup);
   AttachPc(pc);
   StartConsole();
