@@ -1,6 +1,7 @@
 #include "driver/help_screen.h"
 
 #include "console/console_output.h"
+#include "driver/version.h"
 #include "platform/program_end.h"
 #include "platform/text_attribute.h"
 #include "text/text_utilities.h"

@@ -6,8 +6,6 @@
 
 namespace tamrik {
 
-inline constexpr TextView VersionText = "2.00A";
-
 // Writes the help from the top of a cleared screen and ends the program with
 // exit code 255.
 [[noreturn]] void HelpScreen();
