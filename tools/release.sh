@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Builds what a release needs and writes the packages into dist/ (or the
+# folder given with --out):
+#   TAMRIK.ZIP                           the FreeDOS package of TAMRIK.EXE
+#   tamrik-VERSION-windows-x86_64.zip    tamrik.exe for Windows (once the
+#                                        windows preset exists)
+#   tamrik-VERSION.tar.gz                the sources of the commit checked out
+#   SHA256SUMS                           the checksums of all of them
+# VERSION comes from the CMake project (the same text as the help banner).
+# Needs cmake, g++ with g++-multilib, git, zip and iconv.
+#   tools/release.sh [--out DIR]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+
+out=$top/dist
+while [ $# -gt 0 ]; do
+  case $1 in
+    --out)
+      [ $# -ge 2 ] || { echo "release.sh: --out needs a folder" >&2; exit 2; }
+      out=$2
+      shift 2
+      ;;
+    *)
+      echo "usage: tools/release.sh [--out DIR]" >&2
+      exit 2
+      ;;
+  esac
+done
+
+# The builds stay quiet when they work; when one fails, its output is shown
+# and the script stops there.
+quietly() {
+  local output status=0
+  output=$("$@" 2>&1) || status=$?
+  if [ "$status" -ne 0 ]; then
+    printf '%s\n' "$output" >&2
+    echo "release.sh: $1 exited with $status" >&2
+    exit "$status"
+  fi
+}
+
+if ! git rev-parse --verify -q HEAD >/dev/null; then
+  echo "release.sh: runs in a git checkout: the source archive is made from the commit" >&2
+  exit 1
+fi
+if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+  echo "release.sh: note: the work tree has uncommitted changes; the source archive holds" \
+    "commit $(git rev-parse --short HEAD) without them" >&2
+fi
+# Every file in the packages carries the commit's time, so that the same
+# commit and the same programs give the same archives.
+stamp=$(git log -1 --format=%ct HEAD)
+
+# A build folder of its own, without the test suites, so that a release
+# neither needs the test tools nor disturbs the presets' folders.
+build=$top/build/package
+quietly cmake --preset release -B "$build" -DTAMRIK_BUILD_TESTS=OFF -DTAMRIK_BUILD_DOS=ON
+quietly cmake --build "$build" -j "$(nproc)" --target tamrik_exe
+version=$(cat "$build/tamrik-version.txt")
+
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+rm -f "$out/TAMRIK.ZIP" "$out"/tamrik-*.tar.gz "$out"/tamrik-*-windows-x86_64.zip "$out/SHA256SUMS"
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+
+# A text for DOS: the version filled in, code page 437, CR LF line ends.
+# iconv stops on a character that code page 437 lacks.
+dos_text() {
+  sed "s/@VERSION@/$version/g" "$1" | iconv -f UTF-8 -t CP437 | sed 's/$/\r/' >"$2"
+}
+
+# The FreeDOS package: the LSM record in APPINFO, the program in BIN, the
+# texts in DOC\TAMRIK and the sources in SOURCE\TAMRIK. Every name in the zip
+# is 8.3 and upper case, so the source tree, whose names are not, goes in as
+# one archive, SOURCES.ZIP.
+freedos_package() {
+  local root=$stage/freedos
+  mkdir -p "$root/APPINFO" "$root/BIN" "$root/DOC/TAMRIK" "$root/SOURCE/TAMRIK"
+  cp "$build/dos/TAMRIK.EXE" "$root/BIN/TAMRIK.EXE"
+  cat >"$stage/TAMRIK.LSM" <<EOF
+Begin3
+Title:          TAMRIK
+Version:        @VERSION@
+Entered-date:   $(git log -1 --format=%cs HEAD)
+Description:    Writes SETVAR.BAT, which sets a variable to a reshaped value
+Keywords:       batch, environment, variable, set, setvar
+Author:         the TAMRIK contributors
+Maintained-by:  the TAMRIK contributors
+Primary-site:   the TAMRIK project's source repository
+Platforms:      DOS
+Copying-policy: MIT
+End
+EOF
+  dos_text "$stage/TAMRIK.LSM" "$root/APPINFO/TAMRIK.LSM"
+  dos_text packaging/freedos/README.TXT "$root/DOC/TAMRIK/README.TXT"
+  dos_text LICENSE "$root/DOC/TAMRIK/LICENSE.TXT"
+  git archive --format=zip -9 --prefix="tamrik-$version/" -o "$root/SOURCE/TAMRIK/SOURCES.ZIP" HEAD
+  find "$root" -exec touch -h -d "@$stamp" {} +
+  # -k stores the names and attributes as DOS knows them.
+  (cd "$root" && TZ=UTC zip -q -X -9 -r -k "$out/TAMRIK.ZIP" APPINFO BIN DOC SOURCE)
+}
+
+# The Windows zip: tamrik.exe with README.txt and LICENSE.txt in CR LF. It is
+# made once the windows preset (a mingw-w64 cross-build) is in
+# CMakePresets.json.
+windows_package() {
+  if ! cmake --list-presets=configure 2>/dev/null | grep -q '"windows"'; then
+    echo "release.sh: the Windows package is skipped: the Windows build (CMake preset \"windows\") is not there yet"
+    return 0
+  fi
+  local windows_build=$top/build/package-windows
+  quietly cmake --preset windows -B "$windows_build" -DTAMRIK_BUILD_TESTS=OFF
+  quietly cmake --build "$windows_build" -j "$(nproc)" --target tamrik
+  local exe=$windows_build/src/tamrik.exe
+  if [ ! -f "$exe" ]; then
+    echo "release.sh: the windows build made no $exe" >&2
+    exit 1
+  fi
+  local root=$stage/windows
+  mkdir -p "$root"
+  cp "$exe" "$root/tamrik.exe"
+  sed "s/@VERSION@/$version/g; s/\$/\r/" packaging/windows/README.txt >"$root/README.txt"
+  sed 's/$/\r/' LICENSE >"$root/LICENSE.txt"
+  find "$root" -exec touch -h -d "@$stamp" {} +
+  (cd "$root" && TZ=UTC zip -q -X -9 "$out/tamrik-$version-windows-x86_64.zip" tamrik.exe README.txt LICENSE.txt)
+}
+
+freedos_package
+windows_package
+git archive --format=tar.gz --prefix="tamrik-$version/" -o "$out/tamrik-$version.tar.gz" HEAD
+
+artefacts=(TAMRIK.ZIP "tamrik-$version.tar.gz")
+[ ! -f "$out/tamrik-$version-windows-x86_64.zip" ] || artefacts+=("tamrik-$version-windows-x86_64.zip")
+(cd "$out" && sha256sum "${artefacts[@]}" >SHA256SUMS)
+echo "release.sh: TAMRIK $version in $out:"
+for file in "${artefacts[@]}" SHA256SUMS; do
+  printf '  %-36s %8d bytes\n' "$file" "$(stat -c %s "$out/$file")"
+done
