@@ -1,0 +1,206 @@
+// The packages that tools/release.sh wrote into the build's dist folder (the
+// test release_packages runs it first): the FreeDOS package's layout, names,
+// LSM record and DOS texts, the source archives against the commit, and the
+// checksums.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "driver/program_runner.h"
+#include "driver/version.h"
+#include "release/shell.h"
+#include "support/text_helpers.h"
+
+namespace tamrik::release_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::TempFolder;
+
+const fs::path kDist = RELEASE_DIST_DIR;
+
+std::string Version() {
+  return Str(VersionText);
+}
+
+std::string FreeDosZip() {
+  return (kDist / "TAMRIK.ZIP").string();
+}
+
+// One file of the FreeDOS package, byte for byte.
+std::string PackageFile(const std::string& name) {
+  const ShellResult unzip = Shell("unzip -p " + Quoted(FreeDosZip()) + " " + Quoted(name));
+  EXPECT_EQ(unzip.status, 0) << name;
+  return unzip.output;
+}
+
+// The names an archive lists, folders (ending in "/") left out.
+std::set<std::string> ArchiveFiles(const std::string& list_command) {
+  const ShellResult list = Shell(list_command);
+  EXPECT_EQ(list.status, 0) << list_command << "\n" << list.output;
+  std::set<std::string> files;
+  for (const std::string& name : Lines(list.output)) {
+    if (!name.empty() && name.back() != '/') files.insert(name);
+  }
+  return files;
+}
+
+TEST(FreeDosPackage, HoldsTheLayoutInUpperCaseDosNames) {
+  const std::set<std::string> expected = {
+      "APPINFO/TAMRIK.LSM",        "BIN/TAMRIK.EXE",
+      "DOC/TAMRIK/README.TXT",     "DOC/TAMRIK/LICENSE.TXT",
+      "SOURCE/TAMRIK/SOURCES.ZIP",
+  };
+  EXPECT_EQ(ArchiveFiles("unzip -Z1 " + Quoted(FreeDosZip())), expected);
+
+  // Every part of every name, folders included: 1 to 8 characters, then
+  // optionally a dot and 1 to 3, in upper case.
+  const std::regex dos_name("[A-Z0-9_-]{1,8}(\\.[A-Z0-9_-]{1,3})?");
+  const ShellResult list = Shell("unzip -Z1 " + Quoted(FreeDosZip()));
+  for (const std::string& name : Lines(list.output)) {
+    std::string rest = name;
+    while (!rest.empty()) {
+      const std::size_t slash = rest.find('/');
+      const std::string part = rest.substr(0, slash);
+      EXPECT_TRUE(std::regex_match(part, dos_name)) << part << " in " << name;
+      rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+    }
+  }
+
+  // zip -k marks each entry as made on DOS ("fat" in zipinfo's third column).
+  const ShellResult info = Shell("zipinfo " + Quoted(FreeDosZip()));
+  ASSERT_EQ(info.status, 0) << info.output;
+  int entries = 0;
+  for (const std::string& line : Lines(info.output)) {
+    const std::regex entry("^[-d][-rwx]{6,9} +[0-9.]+ +([a-z]+) .*");
+    std::smatch match;
+    if (!std::regex_match(line, match, entry)) continue;
+    ++entries;
+    EXPECT_EQ(match[1], "fat") << line;
+  }
+  EXPECT_GE(entries, 5) << info.output;
+}
+
+TEST(FreeDosPackage, LsmRecordDescribesTheRelease) {
+  const std::vector<std::string> lines = Lines(PackageFile("APPINFO/TAMRIK.LSM"));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.front(), "Begin3");
+  EXPECT_EQ(lines.back(), "End");
+  std::map<std::string, std::string> fields;
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    const std::size_t colon = lines[i].find(':');
+    ASSERT_NE(colon, std::string::npos) << lines[i];
+    const std::size_t value = lines[i].find_first_not_of(' ', colon + 1);
+    fields[lines[i].substr(0, colon)] = value == std::string::npos ? "" : lines[i].substr(value);
+  }
+  for (const char* field : {"Title", "Version", "Entered-date", "Description", "Keywords", "Author",
+                            "Maintained-by", "Primary-site", "Platforms", "Copying-policy"}) {
+    EXPECT_FALSE(fields[field].empty()) << field << " is missing or empty";
+  }
+  EXPECT_EQ(fields["Title"], "TAMRIK");
+  EXPECT_EQ(fields["Version"], Version());
+  EXPECT_TRUE(
+      std::regex_match(fields["Entered-date"], std::regex("20[0-9]{2}-[01][0-9]-[0-3][0-9]")))
+      << fields["Entered-date"];
+  EXPECT_EQ(fields["Platforms"], "DOS");
+  EXPECT_EQ(fields["Copying-policy"], "MIT");
+}
+
+// A DOS text ends every line with CR LF and holds no CR or LF otherwise.
+void ExpectDosLineEnds(const std::string& name, const std::string& text) {
+  ASSERT_GE(text.size(), 2u) << name;
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << name << " ends without CR LF";
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\n') {
+      EXPECT_TRUE(at > 0 && text[at - 1] == '\r') << name << ": LF alone at " << at;
+    }
+    if (text[at] == '\r') {
+      EXPECT_TRUE(at + 1 < text.size() && text[at + 1] == '\n') << name << ": CR alone at " << at;
+    }
+  }
+}
+
+TEST(FreeDosPackage, DosTextsAreCodePage437WithCrLf) {
+  const std::string lsm = PackageFile("APPINFO/TAMRIK.LSM");
+  const std::string readme = PackageFile("DOC/TAMRIK/README.TXT");
+  const std::string license = PackageFile("DOC/TAMRIK/LICENSE.TXT");
+  ExpectDosLineEnds("TAMRIK.LSM", lsm);
+  ExpectDosLineEnds("README.TXT", readme);
+  ExpectDosLineEnds("LICENSE.TXT", license);
+
+  EXPECT_EQ(readme.rfind("TAMRIK " + Version() + " ", 0), 0u)
+      << "the README's title names the version";
+  // DEBUG.TXT's frame character is character 176 of code page 437, one byte;
+  // in UTF-8 it would be three (E2 96 91).
+  EXPECT_NE(readme.find('\xB0'), std::string::npos);
+  EXPECT_EQ(readme.find("\xE2\x96\x91"), std::string::npos);
+  for (const char c : readme + license) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(byte >= 0x20 || c == '\r' || c == '\n') << "control character " << int{byte};
+  }
+
+  std::string license_crlf;
+  for (const char c : ReadFile(SOURCE_DIR "/LICENSE").value_or("")) {
+    if (c == '\n') license_crlf += '\r';
+    license_crlf += c;
+  }
+  EXPECT_EQ(license, license_crlf);
+}
+
+// Both source archives, the tarball and SOURCES.ZIP inside the FreeDOS
+// package, hold exactly the files of the commit under tamrik-VERSION/.
+TEST(SourceArchives, HoldEveryFileOfTheCommit) {
+  std::set<std::string> committed;
+  const ShellResult tree = Shell("git -C " + Quoted(SOURCE_DIR) + " ls-tree -r --name-only HEAD");
+  ASSERT_EQ(tree.status, 0) << tree.output;
+  for (const std::string& name : Lines(tree.output))
+    committed.insert("tamrik-" + Version() + "/" + name);
+  ASSERT_TRUE(committed.count("tamrik-" + Version() + "/src/driver/help_screen.cc"));
+
+  const std::string tarball = (kDist / ("tamrik-" + Version() + ".tar.gz")).string();
+  EXPECT_EQ(ArchiveFiles("tar -tzf " + Quoted(tarball)), committed) << "tamrik-VERSION.tar.gz";
+
+  const TempFolder scratch;
+  const std::string inner = (scratch / "SOURCES.ZIP").string();
+  ASSERT_EQ(
+      Shell("unzip -p " + Quoted(FreeDosZip()) + " SOURCE/TAMRIK/SOURCES.ZIP >" + Quoted(inner))
+          .status,
+      0);
+  EXPECT_EQ(ArchiveFiles("unzip -Z1 " + Quoted(inner)), committed) << "SOURCES.ZIP";
+}
+
+TEST(ReleaseFolder, ChecksumsCoverEveryArtefact) {
+  std::set<std::string> artefacts;
+  for (const auto& entry : fs::directory_iterator(kDist)) {
+    if (entry.path().filename() != "SHA256SUMS") artefacts.insert(entry.path().filename().string());
+  }
+  // The FreeDOS package and the source archive always, the Windows zip once
+  // there is a Windows build; every name but the FreeDOS one carries the
+  // version.
+  EXPECT_TRUE(artefacts.count("TAMRIK.ZIP"));
+  EXPECT_TRUE(artefacts.count("tamrik-" + Version() + ".tar.gz"));
+  for (const std::string& name : artefacts) {
+    EXPECT_TRUE(name == "TAMRIK.ZIP" || name == "tamrik-" + Version() + ".tar.gz" ||
+                name == "tamrik-" + Version() + "-windows-x86_64.zip")
+        << "unexpected file " << name;
+  }
+
+  std::set<std::string> summed;
+  for (const std::string& line : Lines(ReadFile(kDist / "SHA256SUMS").value_or(""))) {
+    ASSERT_TRUE(std::regex_match(line, std::regex("[0-9a-f]{64}  [^ ].*"))) << line;
+    summed.insert(line.substr(66));
+  }
+  EXPECT_EQ(summed, artefacts);
+  const ShellResult check =
+      Shell("cd " + Quoted(kDist.string()) + " && sha256sum --check --strict SHA256SUMS 2>&1");
+  EXPECT_EQ(check.status, 0) << check.output;
+}
+
+}  // namespace
+}  // namespace tamrik::release_test
