@@ -10,6 +10,10 @@ packages=(cmake ninja-build g++ g++-multilib binutils libgtest-dev libbenchmark-
 packages+=(clang libclang-rt-14-dev)
 # The format check below.
 packages+=(clang-format)
+# The release: tools/release.sh zips the packages, the tests unzip them and
+# read the manual page with groff and man; the help screen's picture needs
+# zlib and the console font of console-data.
+packages+=(zip unzip groff man-db zlib1g-dev console-data)
 tools/install_packages.sh "${packages[@]}"
 
 # Every tracked C++ file must already be in the form that .clang-format gives.
