@@ -113,9 +113,10 @@ windows_package() {
   local windows_build=$top/build/package-windows
   quietly cmake --preset windows -B "$windows_build" -DTAMRIK_BUILD_TESTS=OFF
   quietly cmake --build "$windows_build" -j "$(nproc)" --target tamrik
-  local exe=$windows_build/src/tamrik.exe
-  if [ ! -f "$exe" ]; then
-    echo "release.sh: the windows build made no $exe" >&2
+  local exe
+  exe=$(find "$windows_build" -name tamrik.exe -not -path '*/CMakeFiles/*' | head -n 1)
+  if [ -z "$exe" ]; then
+    echo "release.sh: the windows build made no tamrik.exe in $windows_build" >&2
     exit 1
   fi
   local root=$stage/windows
