@@ -32,13 +32,20 @@ std::string Record(const std::string& label, const std::string& text) {
   return line.substr(0, 255) + "\r\n";
 }
 
+// Each test's runs work in a folder of its own, where DEBUG.TXT lands.
 class FatalExitTest : public ::testing::Test {
  protected:
-  TempFolder folder_;
+  PcConfig InFolder() const {
+    PcConfig config;
+    config.current_folder = folder_.Path();
+    return config;
+  }
+
+  const TempFolder folder_;
 };
 
 TEST_F(FatalExitTest, ScreenShowsHeadlineBarAndDetail) {
-  const auto run = RunOnEmulatedPc(PcConfig{}, [] {
+  const auto run = RunOnEmulatedPc(InFolder(), [] {
     ColourMode = true;
     FatalExit(255, "Invalid /S value", "Must be one of the following:  NLR");
   });
@@ -58,12 +65,12 @@ TEST_F(FatalExitTest, ScreenShowsHeadlineBarAndDetail) {
   const auto pauses = run.Events(EventKind::kPause);
   ASSERT_EQ(pauses.size(), 1u);
   EXPECT_EQ(pauses[0].value, 1000);
-  EXPECT_EQ(folder_.Read("DEBUG.TXT"),
+  EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"),
             Record("CRASH", "255/Invalid /S value/Must be one of the following:  NLR"));
 }
 
 TEST_F(FatalExitTest, WithoutColourTheBarIsWhiteOnGrey) {
-  const auto run = RunOnEmulatedPc(PcConfig{}, [] {
+  const auto run = RunOnEmulatedPc(InFolder(), [] {
     UseMonoColours();
     FatalExit(255, "Headline", "Detail");
   });
@@ -72,20 +79,20 @@ TEST_F(FatalExitTest, WithoutColourTheBarIsWhiteOnGrey) {
 }
 
 TEST_F(FatalExitTest, EmptyDetailGivesNoDetailLine) {
-  const auto run = RunOnEmulatedPc(PcConfig{}, [] { FatalExit(7, "Only a headline", ""); });
+  const auto run = RunOnEmulatedPc(InFolder(), [] { FatalExit(7, "Only a headline", ""); });
   EXPECT_EQ(run.exit_code, 7);
   EXPECT_EQ(run.RowText(2), " Only a headline");
   EXPECT_EQ(run.RowText(3), "");
   EXPECT_EQ(run.RowText(4), "");
   EXPECT_EQ(run.CursorRow(), 5);
-  EXPECT_EQ(folder_.Read("DEBUG.TXT"), Record("CRASH", "7/Only a headline/"));
+  EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), Record("CRASH", "7/Only a headline/"));
 }
 
 TEST_F(FatalExitTest, LongTextsAreCutOnScreenButKeptInTheRecord) {
   const std::string headline(80, 'H');
   const std::string detail(100, 'd');
   const auto run =
-      RunOnEmulatedPc(PcConfig{}, [&] { FatalExit(255, View(headline), View(detail)); });
+      RunOnEmulatedPc(InFolder(), [&] { FatalExit(255, View(headline), View(detail)); });
   EXPECT_EQ(run.RowText(2), " " + std::string(79, 'H'));
   // Both 80-character lines wrapped by themselves, so no extra line ends.
   EXPECT_EQ(run.RowText(3), "");
@@ -93,7 +100,7 @@ TEST_F(FatalExitTest, LongTextsAreCutOnScreenButKeptInTheRecord) {
   EXPECT_EQ(run.RowText(5), "");
   EXPECT_EQ(run.RowText(6), "");
   EXPECT_EQ(run.CursorRow(), 7);
-  EXPECT_EQ(folder_.Read("DEBUG.TXT"), Record("CRASH", "255/" + headline + "/" + detail));
+  EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), Record("CRASH", "255/" + headline + "/" + detail));
 }
 
 // The record line is cut after its 255th character: a text of 245
@@ -108,36 +115,36 @@ TEST_F(FatalExitTest, RecordLinesAreCutAt255Characters) {
       {255, "CRASH" + kShade + kShade + kShade + kShade + std::string(246, 't')},
   };
   for (const auto& c : cases) {
-    RunOnEmulatedPc(PcConfig{}, [&c] {
+    RunOnEmulatedPc(InFolder(), [&c] {
       WriteDebugRecord("CRASH", View(std::string(c.text_length, 't')));
       CloseDebugLog();
     });
-    EXPECT_EQ(folder_.Read("DEBUG.TXT"), c.line + "\r\n") << c.text_length;
+    EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), c.line + "\r\n") << c.text_length;
   }
-  RunOnEmulatedPc(PcConfig{}, [] {
+  RunOnEmulatedPc(InFolder(), [] {
     WriteDebugRecord("LONGLABEL", "x");
     CloseDebugLog();
   });
-  EXPECT_EQ(folder_.Read("DEBUG.TXT"), "LONGLABE" + kShade + "x" + kShade + "\r\n");
+  EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), "LONGLABE" + kShade + "x" + kShade + "\r\n");
 }
 
 TEST_F(FatalExitTest, AFailedRunReplacesTheOldLog) {
-  folder_.Write("DEBUG.TXT", std::string(500, 'o') + "\r\nold second line\r\n");
-  RunOnEmulatedPc(PcConfig{}, [] { FatalExit(255, "New", "run"); });
-  EXPECT_EQ(folder_.Read("DEBUG.TXT"), Record("CRASH", "255/New/run"));
+  WriteFile(folder_ / "DEBUG.TXT", std::string(500, 'o') + "\r\nold second line\r\n");
+  RunOnEmulatedPc(InFolder(), [] { FatalExit(255, "New", "run"); });
+  EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), Record("CRASH", "255/New/run"));
 }
 
 TEST_F(FatalExitTest, TheLogGoesIntoTheProgramsDirectory) {
   std::filesystem::create_directory(folder_.Path() / "tools");
-  PcConfig config;
+  PcConfig config = InFolder();
   config.program_path = (folder_.Path() / "tools" / "TAMRIK.EXE").string();
   for (char& c : config.program_path) c = c == '/' ? '\\' : c;
   RunOnEmulatedPc(config, [] {
     InitEnvironment();
     FatalExit(255, "Placed", "");
   });
-  EXPECT_EQ(folder_.Read("tools/DEBUG.TXT"), Record("CRASH", "255/Placed/"));
-  EXPECT_FALSE(folder_.Exists("DEBUG.TXT"));
+  EXPECT_EQ(ReadFile(folder_ / "tools/DEBUG.TXT"), Record("CRASH", "255/Placed/"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "DEBUG.TXT"));
 }
 
 // A record longer than the file buffer fails in the write itself: the
@@ -145,7 +152,7 @@ TEST_F(FatalExitTest, TheLogGoesIntoTheProgramsDirectory) {
 TEST_F(FatalExitTest, AnUnwritableRecordShowsTheFailureLine) {
   std::filesystem::create_symlink("/dev/full", folder_.Path() / "DEBUG.TXT");
   const std::string detail(150, 'd');
-  PcConfig config;
+  PcConfig config = InFolder();
   config.rows_byte = 42;
   config.keys = "x";
   const auto run = RunOnEmulatedPc(config, [&] {
@@ -181,7 +188,7 @@ TEST_F(FatalExitTest, AnUnwritableRecordShowsTheFailureLine) {
 TEST_F(FatalExitTest, ARecordThatFillsTheBufferFailsInTheWrite) {
   std::filesystem::create_symlink("/dev/full", folder_.Path() / "DEBUG.TXT");
   const std::string detail(110, 'd');  // 8 + 1 + "255/H/" + 110 + 1 = 126, then CR LF
-  const auto run = RunOnEmulatedPc(PcConfig{}, [&] {
+  const auto run = RunOnEmulatedPc(InFolder(), [&] {
     InitVideo();
     FatalExit(255, "H", View(detail));
   });
@@ -194,7 +201,7 @@ TEST_F(FatalExitTest, ARecordThatFillsTheBufferFailsInTheWrite) {
 // which ends the run with a run-time error instead.
 TEST_F(FatalExitTest, AnUnflushableRecordIsARunTimeError) {
   std::filesystem::create_symlink("/dev/full", folder_.Path() / "DEBUG.TXT");
-  const auto run = RunOnEmulatedPc(PcConfig{}, [] { FatalExit(255, "Short", ""); });
+  const auto run = RunOnEmulatedPc(InFolder(), [] { FatalExit(255, "Short", ""); });
   EXPECT_EQ(run.exit_code, 101);
   EXPECT_EQ(run.standard_output.rfind("Runtime error 101 at ", 0), 0u) << run.standard_output;
   EXPECT_TRUE(run.Events(EventKind::kPause).empty());

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "driver/program_runner.h"
 #include "support/emulated_run.h"
+#include "support/program_runner.h"
 #include "support/text_helpers.h"
 #include "support/tmux_pane.h"
 

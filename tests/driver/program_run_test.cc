@@ -8,7 +8,7 @@
 #include <future>
 #include <regex>
 
-#include "driver/program_runner.h"
+#include "support/program_runner.h"
 
 namespace tamrik::testing {
 namespace {

@@ -279,8 +279,10 @@ TEST(SwitchReader, BadValuesEndTheRunWithTheirMessages) {
       {"/i-", 'i', true, "", "Non-numeric value for /I parameter", "-"},
   };
   for (const auto& c : cases) {
-    TempFolder folder;
-    const auto run = RunOnEmulatedPc(PcConfig{}, [&c] {
+    const TempFolder folder;
+    PcConfig config;
+    config.current_folder = folder.Path();
+    const auto run = RunOnEmulatedPc(config, [&c] {
       if (c.number) {
         std::int32_t value = 0;
         ReadNumberSwitch(View(c.command), c.letter, 8, value);
@@ -291,7 +293,7 @@ TEST(SwitchReader, BadValuesEndTheRunWithTheirMessages) {
     });
     EXPECT_EQ(run.exit_code, 255) << c.command;
     EXPECT_EQ(run.RowText(2), " " + c.headline) << c.command;
-    EXPECT_EQ(folder.Read("DEBUG.TXT"), CrashRecord("255/" + c.headline + "/" + c.detail))
+    EXPECT_EQ(ReadFile(folder / "DEBUG.TXT"), CrashRecord("255/" + c.headline + "/" + c.detail))
         << c.command;
   }
 }
