@@ -14,6 +14,7 @@
 #include "support/emulated_run.h"
 #include "support/temp_folder.h"
 #include "support/text_helpers.h"
+#include "support/written_files.h"
 
 namespace tamrik {
 namespace {
@@ -21,16 +22,6 @@ namespace {
 using host::EventKind;
 using host::PcConfig;
 using host::RunOnEmulatedPc;
-
-const std::string kShade = "\xB0";
-
-// The record line as DEBUG.TXT holds it.
-std::string Record(const std::string& label, const std::string& text) {
-  std::string line = label;
-  while (line.size() < 8) line += kShade;
-  line += kShade + text + kShade;
-  return line.substr(0, 255) + "\r\n";
-}
 
 // Each test's runs work in a folder of its own, where DEBUG.TXT lands.
 class FatalExitTest : public ::testing::Test {
@@ -66,7 +57,7 @@ TEST_F(FatalExitTest, ScreenShowsHeadlineBarAndDetail) {
   ASSERT_EQ(pauses.size(), 1u);
   EXPECT_EQ(pauses[0].value, 1000);
   EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"),
-            Record("CRASH", "255/Invalid /S value/Must be one of the following:  NLR"));
+            CrashRecord("Invalid /S value", "Must be one of the following:  NLR"));
 }
 
 TEST_F(FatalExitTest, WithoutColourTheBarIsWhiteOnGrey) {
@@ -85,7 +76,7 @@ TEST_F(FatalExitTest, EmptyDetailGivesNoDetailLine) {
   EXPECT_EQ(run.RowText(3), "");
   EXPECT_EQ(run.RowText(4), "");
   EXPECT_EQ(run.CursorRow(), 5);
-  EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), Record("CRASH", "7/Only a headline/"));
+  EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), CrashRecord("Only a headline", "", 7));
 }
 
 TEST_F(FatalExitTest, LongTextsAreCutOnScreenButKeptInTheRecord) {
@@ -100,19 +91,21 @@ TEST_F(FatalExitTest, LongTextsAreCutOnScreenButKeptInTheRecord) {
   EXPECT_EQ(run.RowText(5), "");
   EXPECT_EQ(run.RowText(6), "");
   EXPECT_EQ(run.CursorRow(), 7);
-  EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), Record("CRASH", "255/" + headline + "/" + detail));
+  EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), CrashRecord(headline, detail));
 }
 
 // The record line is cut after its 255th character: a text of 245
 // characters keeps its terminator, one of 246 loses it, longer ones lose more.
 TEST_F(FatalExitTest, RecordLinesAreCutAt255Characters) {
+  // "CRASH" filled to 8 characters, then the separator.
+  const std::string start = "CRASH" + std::string(4, kShadeChar);
   struct Case {
     unsigned text_length;
     std::string line;
   } const cases[] = {
-      {245, "CRASH" + kShade + kShade + kShade + kShade + std::string(245, 't') + kShade},
-      {246, "CRASH" + kShade + kShade + kShade + kShade + std::string(246, 't')},
-      {255, "CRASH" + kShade + kShade + kShade + kShade + std::string(246, 't')},
+      {245, start + std::string(245, 't') + kShadeChar},
+      {246, start + std::string(246, 't')},
+      {255, start + std::string(246, 't')},
   };
   for (const auto& c : cases) {
     RunOnEmulatedPc(InFolder(), [&c] {
@@ -125,13 +118,14 @@ TEST_F(FatalExitTest, RecordLinesAreCutAt255Characters) {
     WriteDebugRecord("LONGLABEL", "x");
     CloseDebugLog();
   });
-  EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), "LONGLABE" + kShade + "x" + kShade + "\r\n");
+  EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"),
+            std::string("LONGLABE") + kShadeChar + "x" + kShadeChar + "\r\n");
 }
 
 TEST_F(FatalExitTest, AFailedRunReplacesTheOldLog) {
   WriteFile(folder_ / "DEBUG.TXT", std::string(500, 'o') + "\r\nold second line\r\n");
   RunOnEmulatedPc(InFolder(), [] { FatalExit(255, "New", "run"); });
-  EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), Record("CRASH", "255/New/run"));
+  EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), CrashRecord("New", "run"));
 }
 
 TEST_F(FatalExitTest, TheLogGoesIntoTheProgramsDirectory) {
@@ -143,7 +137,7 @@ TEST_F(FatalExitTest, TheLogGoesIntoTheProgramsDirectory) {
     InitEnvironment();
     FatalExit(255, "Placed", "");
   });
-  EXPECT_EQ(ReadFile(folder_ / "tools/DEBUG.TXT"), Record("CRASH", "255/Placed/"));
+  EXPECT_EQ(ReadFile(folder_ / "tools/DEBUG.TXT"), CrashRecord("Placed", ""));
   EXPECT_FALSE(std::filesystem::exists(folder_ / "DEBUG.TXT"));
 }
 
@@ -162,7 +156,8 @@ TEST_F(FatalExitTest, AnUnwritableRecordShowsTheFailureLine) {
   EXPECT_EQ(run.exit_code, 255);
   EXPECT_EQ(run.Cell(1, 43), 0x4FB0);  // the prompt, replaced by the shade
   const std::string line = run.RowText(43);
-  const std::string start = "BUG" + kShade + "101" + kShade + "CRASH" + kShade + "255/Headline/";
+  const std::string start =
+      std::string("BUG") + kShadeChar + "101" + kShadeChar + "CRASH" + kShadeChar + "255/Headline/";
   EXPECT_EQ(line.substr(1, start.size() + 5), start + "ddddd");
   EXPECT_EQ(run.Attr(2, 43), 0x4F);
   EXPECT_EQ(run.Char(80, 43), 'd');

@@ -8,21 +8,10 @@
 #include <vector>
 
 #include "dosbox.h"
+#include "support/written_files.h"
 
 namespace tamrik::dos_test {
 namespace {
-
-constexpr char kShade = '\xB0';
-
-// DEBUG.TXT after a fatal error: one CRASH record line.
-std::string CrashRecord(const std::string& headline, const std::string& detail) {
-  return std::string("CRASH") + std::string(4, kShade) + "255/" + headline + "/" + detail + kShade +
-         "\r\n";
-}
-
-std::string SetVarFile(const std::string& name, const std::string& value) {
-  return "@ECHO OFF\r\nSET " + name + "=" + value + "\r\n";
-}
 
 std::string Numbered(const char* stem, std::size_t i) {
   return "C:\\OUT\\" + std::string(stem) + std::to_string(i) + ".TXT";
@@ -114,7 +103,7 @@ TEST(TamrikOnDos, ExitCodesDebugLogAndEarlierFiles) {
     EXPECT_EQ(dos.Read(dir + "\\DEBUG.TXT"),
               row.debug_headline ? CrashRecord(row.debug_headline, row.debug_detail) : old_log);
     if (row.exit_code == 0) {
-      EXPECT_EQ(dos.Read(dir + "\\SETVAR.BAT"), SetVarFile("X", "1"));
+      EXPECT_EQ(dos.Read(dir + "\\SETVAR.BAT"), BatchFile("SET X=1"));
     } else {
       EXPECT_EQ(dos.Read(dir + "\\SETVAR.BAT"), old_batch);
     }
@@ -156,7 +145,7 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
        false,
        "/v000345 /nMYVAR /c$ /sL /i5",
        0,
-       {{"C:\\TOOLS1\\SETVAR.BAT", SetVarFile("MYVAR", "00034")}},
+       {{"C:\\TOOLS1\\SETVAR.BAT", BatchFile("SET MYVAR=00034")}},
        {"C:\\WORK1\\SETVAR.BAT"}},
       {"/b@, the current directory",
        "C:\\TOOLS2",
@@ -164,7 +153,7 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
        false,
        "/v7 /nNUM /jR /o3 /c0 /b@",
        0,
-       {{"C:\\WORK2\\SETVAR.BAT", SetVarFile("NUM", "007")}},
+       {{"C:\\WORK2\\SETVAR.BAT", BatchFile("SET NUM=007")}},
        {"C:\\TOOLS2\\SETVAR.BAT"}},
       {"NullDir",
        "C:\\TOOLS3",
@@ -172,7 +161,7 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
        true,
        "/vN",
        0,
-       {{"C:\\WORK3\\SETVAR.BAT", SetVarFile("X", "N")}},
+       {{"C:\\WORK3\\SETVAR.BAT", BatchFile("SET X=N")}},
        {"C:\\TOOLS3\\SETVAR.BAT"}},
       {"NullDir, the debug log",
        "C:\\TOOLS4",
@@ -189,7 +178,7 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
        false,
        "/vD /bD:\\OUT\\",
        0,
-       {{"D:\\OUT\\SETVAR.BAT", SetVarFile("X", "D")}},
+       {{"D:\\OUT\\SETVAR.BAT", BatchFile("SET X=D")}},
        {"C:\\TOOLS5\\SETVAR.BAT"}},
       {"slashes and lower case",
        "C:\\TOOLS6",
@@ -197,7 +186,7 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
        false,
        "/vT /bc:/temp6",
        0,
-       {{"C:\\TEMP6\\SETVAR.BAT", SetVarFile("X", "T")}},
+       {{"C:\\TEMP6\\SETVAR.BAT", BatchFile("SET X=T")}},
        {"C:\\TOOLS6\\SETVAR.BAT"}},
       {"a directory that does not exist",
        "C:\\TOOLS7",

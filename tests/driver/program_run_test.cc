@@ -13,7 +13,7 @@
 namespace tamrik::testing {
 namespace {
 
-const std::string kEarlierBatch = BatchFileFor("SET EARLIER=1");
+const std::string kEarlierBatch = BatchFile("SET EARLIER=1");
 const std::string kEarlierLog = "an earlier record\r\n";
 const std::string kHelpMark = "Purpose:  Writes a batch file to alter a DOS variable.";
 
@@ -37,7 +37,7 @@ void ExpectWritten(const fs::path& folder, const Outcome& run, const std::string
   EXPECT_EQ(run.exit_code, 0) << row << "\n" << run.standard_error;
   EXPECT_EQ(run.standard_output, "") << row;
   EXPECT_EQ(run.standard_error, "") << row << ": a successful run writes nothing on the screen";
-  EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), BatchFileFor(set_line)) << row;
+  EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), BatchFile(set_line)) << row;
   EXPECT_EQ(Listing(folder), std::set<std::string>{"SETVAR.BAT"}) << row;
 }
 

@@ -12,6 +12,7 @@
 #include "support/emulated_run.h"
 #include "support/temp_folder.h"
 #include "support/text_helpers.h"
+#include "support/written_files.h"
 
 namespace tamrik {
 namespace {
@@ -246,12 +247,6 @@ TEST(SwitchReader, SwitchBeyondTheJoinedTextIsAbsent) {
   EXPECT_EQ(run.exit_code, 0);
 }
 
-// The CRASH record line as DEBUG.TXT holds it: the label filled with
-// character 176 to 8, a separator, the text and a terminator.
-std::string CrashRecord(const std::string& text) {
-  return "CRASH\xB0\xB0\xB0\xB0" + text + "\xB0\r\n";
-}
-
 // A bad value ends the run with exit code 255; the CRASH record in DEBUG.TXT
 // holds the exit code, the headline and the detail exactly as given.
 TEST(SwitchReader, BadValuesEndTheRunWithTheirMessages) {
@@ -293,8 +288,7 @@ TEST(SwitchReader, BadValuesEndTheRunWithTheirMessages) {
     });
     EXPECT_EQ(run.exit_code, 255) << c.command;
     EXPECT_EQ(run.RowText(2), " " + c.headline) << c.command;
-    EXPECT_EQ(ReadFile(folder / "DEBUG.TXT"), CrashRecord("255/" + c.headline + "/" + c.detail))
-        << c.command;
+    EXPECT_EQ(ReadFile(folder / "DEBUG.TXT"), CrashRecord(c.headline, c.detail)) << c.command;
   }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/temp_folder.h"
+#include "support/written_files.h"
 
 namespace tamrik::testing {
 
@@ -96,16 +97,6 @@ inline Outcome RunTamrik(const fs::path& folder, const std::vector<std::string>&
   unlink(output_name);
   unlink(error_name);
   return outcome;
-}
-
-// SETVAR.BAT as the program must write it for this SET line.
-inline std::string BatchFileFor(const std::string& set_line) {
-  return "@ECHO OFF\r\n" + set_line + "\r\n";
-}
-
-// DEBUG.TXT after a fatal error with this headline and detail: one CRASH record.
-inline std::string CrashRecord(const std::string& headline, const std::string& detail) {
-  return std::string("CRASH\xB0\xB0\xB0\xB0") + "255/" + headline + "/" + detail + "\xB0\r\n";
 }
 
 }  // namespace tamrik::testing
