@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -141,65 +142,65 @@ TEST_F(FatalExitTest, TheLogGoesIntoTheProgramsDirectory) {
   EXPECT_FALSE(std::filesystem::exists(folder_ / "DEBUG.TXT"));
 }
 
-// A record longer than the file buffer fails in the write itself: the
-// failure line goes on the last row, with two beeps around a key wait.
-TEST_F(FatalExitTest, AnUnwritableRecordShowsTheFailureLine) {
-  std::filesystem::create_symlink("/dev/full", folder_.Path() / "DEBUG.TXT");
-  const std::string detail(150, 'd');
-  PcConfig config = InFolder();
-  config.rows_byte = 42;
-  config.keys = "x";
-  const auto run = RunOnEmulatedPc(config, [&] {
-    InitVideo();
-    FatalExit(255, "Headline", View(detail));
-  });
-  EXPECT_EQ(run.exit_code, 255);
-  EXPECT_EQ(run.Cell(1, 43), 0x4FB0);  // the prompt, replaced by the shade
-  const std::string line = run.RowText(43);
-  const std::string start =
-      std::string("BUG") + kShadeChar + "101" + kShadeChar + "CRASH" + kShadeChar + "255/Headline/";
-  EXPECT_EQ(line.substr(1, start.size() + 5), start + "ddddd");
-  EXPECT_EQ(run.Attr(2, 43), 0x4F);
-  EXPECT_EQ(run.Char(80, 43), 'd');
-  // Only what fits on the row is written, nothing past it.
-  EXPECT_EQ(run.PeekWord(0xB800, 43 * 160), 0x0000);
+// DEBUG.TXT on a full device. A record line that does not fit the 128-byte
+// file buffer, or that fills it exactly with its line end, goes to the disk
+// in the write itself: the failure line goes on the last row, with two beeps
+// around a key wait, and the run ends with 255. A shorter one waits in the
+// buffer, so the full device shows at the flush, which ends the run with a
+// run-time error instead.
+TEST_F(FatalExitTest, ARecordOnAFullDevice) {
+  struct Case {
+    const char* name;
+    std::uint8_t rows_byte;  // the last row is this plus one
+    std::string headline;
+    std::string detail;
+    bool failure_line;  // else run-time error 101
+  } const cases[] = {
+      {"longer than the buffer", 42, "Headline", std::string(150, 'd'), true},
+      // 8 + 1 + "255/H/" + 110 + 1 = 126 characters, then CR LF.
+      {"filling the buffer", 24, "H", std::string(110, 'd'), true},
+      {"waiting in the buffer", 24, "Short", "", false},
+  };
+  std::filesystem::create_symlink("/dev/full", folder_ / "DEBUG.TXT");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PcConfig config = InFolder();
+    config.rows_byte = c.rows_byte;
+    config.keys = "x";
+    const auto run = RunOnEmulatedPc(config, [&c] {
+      InitVideo();
+      FatalExit(255, View(c.headline), View(c.detail));
+    });
+    if (!c.failure_line) {
+      EXPECT_EQ(run.exit_code, 101);
+      EXPECT_EQ(run.standard_output.rfind("Runtime error 101 at ", 0), 0u) << run.standard_output;
+      EXPECT_TRUE(run.Events(EventKind::kPause).empty());
+      continue;
+    }
+    const unsigned last = c.rows_byte + 1u;
+    EXPECT_EQ(run.exit_code, 255);
+    EXPECT_EQ(run.Cell(1, last), 0x4FB0);  // the prompt, replaced by the shade
+    const std::string start = std::string("BUG") + kShadeChar + "101" + kShadeChar + "CRASH" +
+                              kShadeChar + "255/" + c.headline + "/";
+    EXPECT_EQ(run.RowText(last).substr(1, start.size() + 5), start + "ddddd");
+    EXPECT_EQ(run.Attr(2, last), 0x4F);
+    EXPECT_EQ(run.Char(80, last), 'd');
+    // Only what fits on the row is written, nothing past it.
+    EXPECT_EQ(run.PeekWord(0xB800, static_cast<std::uint16_t>(last * 160)), 0x0000);
 
-  const auto tones = run.Events(EventKind::kToneOn);
-  ASSERT_EQ(tones.size(), 2u);
-  EXPECT_EQ(tones[0].value, 2500);
-  EXPECT_EQ(tones[1].value, 3000);
-  EXPECT_EQ(run.Events(EventKind::kToneOff).size(), 2u);
-  EXPECT_EQ(run.Events(EventKind::kReadKey).size(), 1u);
-  // The prompt stood in light green before the key was pressed.
-  bool prompt_seen = false;
-  for (const auto& poke : run.Events(EventKind::kPokeWord)) {
-    if (poke.value == 0x4A3E && poke.offset == 42 * 160) prompt_seen = true;
+    const auto tones = run.Events(EventKind::kToneOn);
+    ASSERT_EQ(tones.size(), 2u);
+    EXPECT_EQ(tones[0].value, 2500);
+    EXPECT_EQ(tones[1].value, 3000);
+    EXPECT_EQ(run.Events(EventKind::kToneOff).size(), 2u);
+    EXPECT_EQ(run.Events(EventKind::kReadKey).size(), 1u);
+    // The prompt stood in light green before the key was pressed.
+    bool prompt_seen = false;
+    for (const auto& poke : run.Events(EventKind::kPokeWord)) {
+      if (poke.value == 0x4A3E && poke.offset == (last - 1) * 160) prompt_seen = true;
+    }
+    EXPECT_TRUE(prompt_seen);
   }
-  EXPECT_TRUE(prompt_seen);
-}
-
-// A record line that, with its line end, exactly fills the 128-byte buffer
-// goes to the disk in the write, so its failure is reported like a longer one.
-TEST_F(FatalExitTest, ARecordThatFillsTheBufferFailsInTheWrite) {
-  std::filesystem::create_symlink("/dev/full", folder_.Path() / "DEBUG.TXT");
-  const std::string detail(110, 'd');  // 8 + 1 + "255/H/" + 110 + 1 = 126, then CR LF
-  const auto run = RunOnEmulatedPc(InFolder(), [&] {
-    InitVideo();
-    FatalExit(255, "H", View(detail));
-  });
-  EXPECT_EQ(run.exit_code, 255);
-  EXPECT_EQ(run.Cell(1, 25), 0x4FB0);
-  EXPECT_EQ(run.Events(EventKind::kReadKey).size(), 1u);
-}
-
-// A short record waits in the buffer, so the full device shows at the flush,
-// which ends the run with a run-time error instead.
-TEST_F(FatalExitTest, AnUnflushableRecordIsARunTimeError) {
-  std::filesystem::create_symlink("/dev/full", folder_.Path() / "DEBUG.TXT");
-  const auto run = RunOnEmulatedPc(InFolder(), [] { FatalExit(255, "Short", ""); });
-  EXPECT_EQ(run.exit_code, 101);
-  EXPECT_EQ(run.standard_output.rfind("Runtime error 101 at ", 0), 0u) << run.standard_output;
-  EXPECT_TRUE(run.Events(EventKind::kPause).empty());
 }
 
 }  // namespace
