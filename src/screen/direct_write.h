@@ -22,4 +22,7 @@ void PutText(std::uint8_t column, std::uint8_t row, std::uint8_t foreground,
 // column 0 wrap around within the screen segment.
 void PutAttrText(std::uint8_t column, std::uint8_t row, std::uint8_t attribute, TextView text);
 
+// The wait before each store when SnowWait is set (see direct_write.cc).
+void WaitForRetrace();
+
 }  // namespace tamrik
