@@ -1,5 +1,6 @@
-// The value transformation: every worked example, the documented edge cases
-// and the choices for lengths outside the 16-bit and 8-bit limits.
+// The value transformation. The examples of the table run from the command
+// line to the SET line; the other cases set Settings directly, to reach the
+// boundaries of each step and 32-bit lengths that no text comes near.
 #include "driver/transform_value.h"
 
 #include <gtest/gtest.h>
@@ -109,10 +110,12 @@ TEST(TransformValue, EdgeCases) {
   });
 }
 
-// Outside the limits the rules extend naturally: a negative length of any
-// size keeps nothing, and a width above 255 pads as if it fitted and keeps
-// the first 80 characters.
-TEST(TransformValue, LengthsOutsideTheLimits) {
+// Lengths are 32-bit numbers, so they reach far past any text: a negative
+// length of any size keeps nothing, a substring longer than the text keeps it
+// whole, and a justify width above 255 pads as 255 would, which the
+// 80-character value then cuts to the text filled up to 80 characters, or to
+// 80 fill characters.
+TEST(TransformValue, LengthsOfAnySize) {
   RunTable({
       {.name = "/sR INT_MIN", .data = "ABC", .sub = "R", .sub_length = INT32_MIN, .expected = ""},
       {.name = "/sL INT_MIN", .data = "ABC", .sub = "L", .sub_length = INT32_MIN, .expected = ""},
