@@ -234,8 +234,9 @@ TEST(SwitchReader, JoinParamsJoinsBySingleSpaces) {
   }
 }
 
-// A switch whose "/" lies beyond the 80th character of the joined parameters
-// is not seen, even when its value would end the run.
+// The switches are looked up in the first 80 characters of the joined
+// parameters only: a bad value that starts further on is never read, so it
+// cannot end the run.
 TEST(SwitchReader, SwitchBeyondTheJoinedTextIsAbsent) {
   PcConfig config;
   config.command_tail = " /v" + std::string(76, 'x') + " /ibad";
