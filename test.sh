@@ -1,13 +1,33 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds every preset that CI uses and runs every
-# suite through CTest.
+# Installs what the tests need, refuses unformatted code, builds every preset
+# that CI uses and runs every suite through CTest. The last line counts every
+# test: "tests: N passed, N failed".
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ g++-multilib binutils libgtest-dev libbenchmark-dev tmux dosbox)
 # The fuzz target is built with clang and linked with its libFuzzer runtime.
 packages+=(clang libclang-rt-14-dev)
+# The format check below.
+packages+=(clang-format)
 tools/install_packages.sh "${packages[@]}"
+
+# Every tracked C++ file must already be in the form that .clang-format gives.
+if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  echo "test.sh runs in a git checkout: the format check reads the tracked files" >&2
+  exit 1
+fi
+mapfile -t sources < <(git ls-files '*.h' '*.cc')
+if [ ${#sources[@]} -eq 0 ]; then
+  echo "no tracked .h or .cc files to check" >&2
+  exit 1
+fi
+if ! clang-format --dry-run --Werror "${sources[@]}"; then
+  echo "unformatted code (above): run clang-format -i on those files, or on every one with" >&2
+  echo "  git ls-files '*.h' '*.cc' | xargs clang-format -i" >&2
+  exit 1
+fi
+echo "format: ${#sources[@]} C++ files as .clang-format wants them"
 
 jobs=$(nproc)
 passed=0
@@ -16,26 +36,35 @@ for preset in debug sanitize; do
   echo "=== preset: $preset"
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
-  log="build/$preset/ctest.log"
+  junit="$PWD/build/$preset/ctest-junit.xml"
+  rm -f "$junit"
   status=0
-  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log" || status=$?
-  # "100% tests passed, 0 tests failed out of 129"
-  summary=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
-  if [ -z "$summary" ]; then
-    echo "no CTest summary for preset $preset" >&2
+  ctest --preset "$preset" -j "$jobs" --output-junit "$junit" || status=$?
+  # One <testcase ... status="..."> per test. Only "run" is a pass; "fail",
+  # "notrun" (a skip, but also a test program that is missing) and "disabled"
+  # all count as failed, so that no test drops out of the count unseen.
+  statuses=$( (grep -oE '<testcase [^>]*status="[a-z]+"' "$junit" 2>/dev/null || true) |
+    sed -E 's/.*status="([a-z]+)"/\1/')
+  if [ -z "$statuses" ]; then
+    echo "CTest reported no test results for preset $preset" >&2
+    echo "tests: $passed passed, $((failed + 1)) failed"
     exit 1
   fi
-  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
-  bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$summary")
-  passed=$((passed + total - bad))
+  ok=$(grep -cx run <<<"$statuses" || true)
+  bad=$(grep -cvx run <<<"$statuses" || true)
+  passed=$((passed + ok))
   failed=$((failed + bad))
-  [ "$status" -eq 0 ] || { echo "tests: $passed passed, $failed failed"; exit "$status"; }
+  if [ "$status" -ne 0 ] || [ "$bad" -ne 0 ]; then
+    [ "$bad" -ne 0 ] || echo "ctest exited with $status" >&2
+    echo "tests: $passed passed, $failed failed"
+    exit 1
+  fi
 done
 
 # The fuzz target: the whole program on arbitrary command tails for a bounded
-# time, starting from the checked-in seeds (the worked examples). What it
-# finds goes into the build folder, never into the seeds; a failing input is
-# kept in build/fuzz/artifacts/.
+# time, starting from the checked-in seeds. What it finds goes into the build
+# folder, never into the seeds; a failing input is kept in
+# build/fuzz/artifacts/.
 echo "=== preset: fuzz"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"

@@ -16,6 +16,7 @@ namespace {
 void ReadAll(TextView command) {
   host::Host().command_tail = command;
   Settings = SettingsRecord{};
+  ReadCommandTail();
   ReadSettings();
 }
 

@@ -1,37 +1,41 @@
 #!/usr/bin/env bash
-# Compiles every core source (all of src/ but platform/) as 16-bit freestanding
-# code and rejects objects that need the heap, exceptions or the C++ runtime.
-# Usage: check_freestanding.sh SRC_DIR OUT_DIR
+# Rejects 16-bit objects that reach for the heap, exceptions or the C++
+# runtime, none of which exists on DOS. It reads the objects (or archives of
+# them) that the DOS build has compiled, so the flags and the list of sources
+# stay with CMake. Those objects hold GCC's link-time-optimisation code, whose
+# symbol table only an nm with GCC's LTO plugin reads: gcc-nm.
+# Usage: check_freestanding.sh NM OBJECT_OR_ARCHIVE...
 set -euo pipefail
-src=$1
-out=$2
-mkdir -p "$out"
-flags=(-std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti
-       -fno-threadsafe-statics -fno-pic -fno-asynchronous-unwind-tables -nostdlib
-       -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Werror
-       -I "$src")
-# Symbols a freestanding core must never need.
+nm=$1
+shift
+# Symbols that mean the heap (operator new and delete, malloc), exceptions
+# (personality, unwinder) or the C++ runtime (__cxa_*, std::).
 forbidden='^(_Znw|_Zna|_Zdl|_Zda|__cxa_|__gxx_personality|_Unwind_|malloc$|calloc$|realloc$|free$|_ZSt)'
 status=0
-count=0
-for dir in driver text console screen; do
-  [ -d "$src/$dir" ] || continue
-  while IFS= read -r -d '' file; do
-    obj="$out/$(echo "${file#$src/}" | tr / _).o"
-    if ! g++ "${flags[@]}" -c "$file" -o "$obj"; then
-      echo "FAILED to compile for 16-bit DOS: $file"
-      status=1
-      continue
-    fi
-    count=$((count + 1))
-    bad=$(nm -u "$obj" | awk '{print $2}' | grep -E "$forbidden" || true)
-    if [ -n "$bad" ]; then
-      echo "FORBIDDEN runtime symbols in $file:"
-      echo "$bad"
-      status=1
-    fi
-  done < <(find "$src/$dir" -name '*.cc' -print0 | sort -z)
+objects=0
+for file in "$@"; do
+  # One line per symbol: "file[member]: name type value size" (POSIX form);
+  # the types U, v and w are symbols the object needs from elsewhere.
+  if ! table=$("$nm" -A -P "$file" 2>&1) || grep -q 'plugin needed' <<<"$table"; then
+    echo "cannot read the symbols of $file:"
+    echo "$table"
+    status=1
+    continue
+  fi
+  # A file whose table shows nothing defined was not read at all.
+  defined=$(awk '$3 !~ /^[Uvw]$/ {print $1}' <<<"$table" | sort -u | wc -l)
+  if [ "$defined" -eq 0 ]; then
+    echo "no symbols read from $file"
+    status=1
+    continue
+  fi
+  objects=$((objects + defined))
+  bad=$(awk -v re="$forbidden" '$3 ~ /^[Uvw]$/ && $2 ~ re {print $1, $2}' <<<"$table")
+  if [ -n "$bad" ]; then
+    echo "FORBIDDEN runtime symbols (object: symbol):"
+    echo "$bad"
+    status=1
+  fi
 done
-echo "freestanding check: $count core sources compiled for 16-bit real mode"
-[ "$count" -gt 0 ] || status=1
+echo "freestanding check: $objects 16-bit objects in $# files"
 exit $status

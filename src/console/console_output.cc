@@ -1,20 +1,18 @@
 #include "console/console_output.h"
 
 #include "platform/console.h"
+#include "platform/text_attribute.h"
 
 namespace tamrik {
 
 bool ColourMode = false;
 std::uint8_t ColourTable[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 bool CentreMode = false;
-std::int16_t StartAttr = 0x07;
+std::int16_t StartAttr = MakeAttr(kLightGrey, kBlack);
 
 namespace {
 
 constexpr unsigned kLineWidth = 80;
-constexpr std::uint8_t kBlack = 0;
-constexpr std::uint8_t kLightGrey = 7;
-constexpr std::uint8_t kWhite = 15;
 
 void WritePositioned(TextView text) {
   text = text.First(kLineWidth);
@@ -30,14 +28,16 @@ void WritePositioned(TextView text) {
 void UseMonoColours() {
   ColourMode = false;
   for (unsigned i = 0; i < 16; ++i) ColourTable[i] = kLightGrey;
-  ColourTable[0] = kBlack;
-  ColourTable[14] = kWhite;
-  ColourTable[15] = kWhite;
+  ColourTable[kBlack] = kBlack;
+  ColourTable[kYellow] = kWhite;
+  ColourTable[kWhite] = kWhite;
 }
 
 void SetColour(std::int16_t colour) {
   std::uint8_t foreground = static_cast<std::uint8_t>(colour);
-  if (!ColourMode) foreground = (colour < 0 || colour > 15) ? kLightGrey : ColourTable[colour];
+  if (!ColourMode) {
+    foreground = (colour < 0 || colour > kWhite) ? std::uint8_t{kLightGrey} : ColourTable[colour];
+  }
   platform::SetForeground(foreground);
 }
 
@@ -49,9 +49,9 @@ void SetColours(std::int16_t foreground, std::int16_t background) {
   }
   // Without colour only four attributes stay readable: grey or white on
   // black, and black or white on grey for the coloured backgrounds.
-  const bool inverse = background >= 2 && background <= 7;
+  const bool inverse = background >= kGreen && background <= kLightGrey;
   std::uint8_t fore = inverse ? kBlack : kLightGrey;
-  if (foreground == 14 || foreground == 15) fore = kWhite;
+  if (foreground == kYellow || foreground == kWhite) fore = kWhite;
   platform::SetForeground(fore);
   platform::SetBackground(inverse ? kLightGrey : kBlack);
 }

@@ -4,17 +4,10 @@
 #include "console/debug_log.h"
 #include "platform/console.h"
 #include "platform/program_end.h"
+#include "platform/text_attribute.h"
 #include "text/text_utilities.h"
 
 namespace tamrik {
-
-namespace {
-
-constexpr std::int16_t kYellow = 14;
-constexpr std::int16_t kRed = 4;
-constexpr std::int16_t kLightRed = 12;
-
-}  // namespace
 
 void FatalExit(std::uint8_t exit_code, TextView headline, TextView detail) {
   headline = headline.First(80);

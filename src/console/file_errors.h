@@ -1,6 +1,6 @@
-// File operations that do not stop the program on an I/O error, and the
-// wording of a failed one: a headline "Can not <verb> <file>" and a detail
-// that names the error code, the two lines that FatalExit shows.
+// Creating a file without the platform ending the run when that fails, and
+// the words for a failure: what could not be done to which file, and why.
+// The two texts become FatalExit's headline and detail.
 #pragma once
 
 #include <cstdint>
@@ -10,33 +10,32 @@
 
 namespace tamrik {
 
-/// The I/O result code taken by the last IoSucceeded, or the last code given
-/// to FileErrorText, whichever came later; 0 at start-up.
+/// The most recent I/O result that was looked at, by IoSucceeded or by
+/// FileErrorText; 0 until then.
 extern std::int16_t LastIoCode;
 
-/// The verbs that a one-letter verb of FileActionText stands for, each after
-/// a "/", with a closing "/"; every verb begins with a different letter.
+/// Callers name a verb by its first letter ("m" for make); no two verbs here
+/// share one.
 inline constexpr ShortText<60> FileVerbs =
     "/access/build/close/init/make/open/read/seek/use/write to/";
 
-/// Takes the platform's pending I/O result code into LastIoCode; true when it is 0.
+/// Moves the platform's pending result into LastIoCode; true for success.
 bool IoSucceeded();
 
-/// Binds `file` to `name` (cut to 80) and creates it for writing, emptying an
-/// existing file, without stopping on an error. On success the file is open;
-/// on failure LastIoCode holds the code.
+/// Opens `name` as a new, empty file for writing. Returns false instead of
+/// ending the run when that fails, with the reason in LastIoCode.
 bool CreateTextFile(platform::TextFile& file, TextView name);
 
-/// "Can not " + verb + " " + file, cut to 80 characters. A verb (cut to 12) of
-/// fewer than two characters is looked up in FileVerbs by its letter (empty
-/// when none matches); the file name (cut to 80) gives way to its name and
-/// extension alone when the whole text would pass 76 characters.
+/// The headline of a file failure, such as "Can not make C:\TOOLS\SETVAR.BAT".
+/// A one-letter verb stands for the verb of FileVerbs that starts with it. A
+/// path that would make the line too long for the bar is shortened to the
+/// file's own name, which is what the user most needs to see.
 ShortText<80> FileActionText(TextView verb, TextView file);
 
-/// The wording of I/O result code `code`, which is first stored in LastIoCode.
+/// Why an operation failed, in words; the code also becomes LastIoCode.
 ShortText<80> FileErrorText(std::int16_t code);
 
-/// FileErrorText of LastIoCode.
+/// The words for the failure that was looked at last.
 ShortText<80> LastFileErrorText();
 
 }  // namespace tamrik

@@ -2,6 +2,7 @@
 
 #include "console/console_output.h"
 #include "platform/program_end.h"
+#include "platform/text_attribute.h"
 #include "text/text_utilities.h"
 
 namespace tamrik {
@@ -43,15 +44,15 @@ constexpr HelpEntry kHelpLines[] = {
 void HelpLine(TextView label, TextView text) {
   label = label.First(40);
   const ShortText<40> column = label.Empty() ? Text() : label + ":";
-  WriteText(ColourTable[14], PadRight(column, 10, ' '));
-  WriteLine(ColourTable[11], text);
+  WriteText(ColourTable[kYellow], PadRight(column, 10, ' '));
+  WriteLine(ColourTable[kLightCyan], text);
 }
 
 void HelpScreen() {
   ClearScreen();
   SetCentreMode(true);
-  WriteBarLine(ColourTable[15], ColourTable[1], "Tamrik v" + VersionText + kMakersNotice);
-  WriteBarLine(ColourTable[14], ColourTable[1], kContactLine);
+  WriteBarLine(ColourTable[kWhite], ColourTable[kBlue], "Tamrik v" + VersionText + kMakersNotice);
+  WriteBarLine(ColourTable[kYellow], ColourTable[kBlue], kContactLine);
   BlankLine();
   SetCentreMode(false);
   for (const HelpEntry& entry : kHelpLines) HelpLine(entry.label, entry.text);

@@ -37,15 +37,19 @@ void ProgramEntry() {
 
 void RunProgram() {
   InitEnvironment();
-  if (platform::ParamCount() == 0 || JoinParams(1).View().Contains("/?")) HelpScreen();
+  ReadCommandTail();
+  if (CommandTail.Empty() || CommandTail.View().Contains("/?")) HelpScreen();
   ReadSettings();
   TransformValue();
   WriteBatchFile();
   platform::Halt(platform::kExitSuccess);
 }
 
+void ReadCommandTail() {
+  CommandTail = JoinParams(platform::RawCommandTail());
+}
+
 void ReadSettings() {
-  CommandTail = JoinParams(1);
   // The order is the order in which bad values are reported.
   ReadTextField(Settings.DataText, 'v', false, "");
   ReadTextField(Settings.VarName, 'n', true, "");

@@ -12,7 +12,9 @@ extern ShortText<80> CommandTail;
 
 // Never returns: every path ends the program.
 [[noreturn]] void RunProgram();
-// Fills CommandTail and every field of Settings; a bad value ends the run.
+// Fills CommandTail from the command line.
+void ReadCommandTail();
+// Fills every field of Settings from CommandTail; a bad value ends the run.
 void ReadSettings();
 
 }  // namespace tamrik

@@ -1,7 +1,6 @@
 #include "driver/switch_reader.h"
 
 #include "console/fatal_exit.h"
-#include "platform/command_line.h"
 #include "platform/program_end.h"
 #include "text/text_utilities.h"
 
@@ -37,16 +36,14 @@ constexpr int DigitValue(char c, bool hexadecimal) {
 
 }  // namespace
 
-ShortText<80> JoinParams(std::uint8_t first) {
+ShortText<80> JoinParams(TextView tail) {
   ShortText<80> joined;
-  bool separate = false;
-  // Parameter 0 is the program path, so the index must not wrap round to it.
-  for (unsigned index = first; index <= 255; ++index) {
-    const Text param = platform::ParamStr(static_cast<std::uint8_t>(index));
-    if (param.Empty()) break;
-    if (separate) joined.Append(' ');
-    joined.Append(param);
-    separate = true;
+  bool in_word = false;
+  for (unsigned at = 0; at < tail.Length(); ++at) {
+    const bool separator = IsWordSeparator(tail[at]);
+    if (!separator && !in_word && !joined.Empty()) joined.Append(' ');
+    if (!separator) joined.Append(tail[at]);
+    in_word = !separator;
   }
   return joined;
 }

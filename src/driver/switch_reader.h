@@ -1,8 +1,8 @@
-// The reader of command-line switches, "/" + letter + value, as in /sL or /i5.
-// The parameters are joined into one command text of at most 80 characters;
-// each switch is then looked up by its letter, with a default for a missing
-// or empty value. A bad value ends the run through FatalExit with exit code
-// 255; the readers return only with a good value.
+// Switches are a slash, a letter and a value, as in /sL or /i5, anywhere in
+// the command text. A switch that is missing or has no value keeps its
+// default, so a batch file can give only what it needs. A value that cannot
+// be used ends the run with a message; the readers only ever return good
+// values.
 #pragma once
 
 #include <cstdint>
@@ -11,30 +11,26 @@
 
 namespace tamrik {
 
-/// The command-line parameters from number `first` on, joined by single spaces
-/// and cut to 80 characters; empty when there are none.
-ShortText<80> JoinParams(std::uint8_t first);
+/// The words of a command tail joined by single spaces and cut to 80
+/// characters; empty when there are none.
+ShortText<80> JoinParams(TextView tail);
 
-/// The value of switch `letter` in `command_text` (cut to 80): found as
-/// "/" + letter, else as "/" + upper-case letter; it starts after the letter
-/// and any spaces, and runs up to the next space. A missing or empty value
-/// gives `default_value`, which is copied before `value` is written, so the
-/// two may be the same field. With `upper` the value is upper-cased. With
-/// non-empty `allowed` letters (cut to 40) only the first character is kept,
-/// and one that is not among them ends the run.
+/// Reads switch `letter`. The letter as written wins over its upper case, and
+/// the first occurrence wins over later ones. The value runs from after the
+/// letter (blanks skipped) to the next blank. `default_value` may be the very
+/// field that receives the value. With `upper` the value is upper-cased; a
+/// non-empty `allowed` makes the switch a choice of one letter among those.
 void ReadTextSwitch(TextView command_text, char letter, bool upper, TextView allowed,
                     TextView default_value, ShortText<80>& value);
 
-/// The value of switch `letter` as a 32-bit number (see ConvertSwitchNumber);
-/// a value that does not convert ends the run. No bounds beyond the type's.
+/// Reads switch `letter` as a number; what the number means is up to the caller.
 void ReadNumberSwitch(TextView command_text, char letter, std::int32_t default_value,
                       std::int32_t& value);
 
-/// Converts a switch value: leading spaces, an optional "+" or "-", then
-/// decimal digits (-2147483648 to 2147483647) or "$" and hexadecimal digits
-/// (at most 32 significant bits, taken as a two's-complement pattern, so
-/// $FFFFFFFF is -1, and negated by a "-"), and nothing after. False, with
-/// `number` untouched, for anything else.
+/// Numbers are decimal, or hexadecimal after a "$", with an optional sign.
+/// A hexadecimal value is a 32-bit pattern ($FFFFFFFF is -1); anything that
+/// would not fit 32 bits, or holds a stray character, is refused (false, and
+/// `number` keeps what it had).
 bool ConvertSwitchNumber(TextView text, std::int32_t& number);
 
 }  // namespace tamrik

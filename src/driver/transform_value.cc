@@ -12,7 +12,7 @@ namespace {
 // Lengths are compared with the text's length as signed 32-bit numbers, so any
 // length, however far outside 0..255, has a defined result: a count of zero or
 // less keeps nothing, and a count of at least the length keeps everything.
-unsigned Keep(std::int32_t count) {
+unsigned CountOrZero(std::int32_t count) {
   return count <= 0 ? 0u : static_cast<unsigned>(count);
 }
 
@@ -32,7 +32,7 @@ void TakeSubstring() {
   const TextView data = Settings.DataText;
   const std::int32_t count = Settings.SubLength;
   if (static_cast<std::int32_t>(data.Length()) <= count) return;  // never lengthens
-  const unsigned keep = Keep(count);
+  const unsigned keep = CountOrZero(count);
   if (Settings.SubAction == "R") {
     Settings.DataText = data.From(data.Length() - keep);
   } else {
@@ -47,7 +47,7 @@ void Justify() {
   const char fill = Settings.PadChar[0];
   if (static_cast<std::int32_t>(data.Length()) > width) {
     // Too long for the width, whichever way it is justified: the right end survives.
-    Settings.DataText = data.From(data.Length() - Keep(width));
+    Settings.DataText = data.From(data.Length() - CountOrZero(width));
   } else if (Settings.JustifyAction == "R") {
     Settings.DataText = PadLeft(data, PadWidth(width), fill);
   } else {

@@ -1,6 +1,7 @@
-// The command line as DOS gives it: parameter n (from 1) is the n-th run of
-// characters above 20h in the command tail, anything else separating, with no
-// quoting. Parameter 0 is the program file's full path (empty when unknown).
+// What the program was started with. The command tail is one text, as DOS
+// hands it over; it splits into parameters at blanks and control characters
+// (IsWordSeparator), with no quotes to keep a blank inside one. Parameter 0
+// is the program file's own path, empty on a system that does not say.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,9 @@
 #include "text/short_text.h"
 
 namespace tamrik::platform {
+
+// The command tail as the program was given it, before any splitting.
+TextView RawCommandTail();
 
 std::uint8_t ParamCount();
 // Empty for an index past the last parameter.

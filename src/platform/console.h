@@ -1,12 +1,14 @@
-// The console: a text screen with a cursor and one current attribute byte
-// (bits 0-3 foreground, 4-6 background, 7 blink). Text goes to the screen, not
-// to standard output: at the cursor, in the current attribute, wrapping after
-// the right edge and scrolling at the bottom. Columns and rows count from 1.
+// The console is the PC's text screen, not standard output: redirecting the
+// program's output must not hide its messages from the person at the
+// keyboard. Writing works like a teletype at the cursor, in one current
+// attribute (text_attribute.h), wrapping at the right edge and scrolling at
+// the bottom row. Columns and rows count from 1.
 //
-// At start-up a video mode other than 0-3 and 7 becomes mode 3, and the
-// current attribute is taken from the screen cell under the cursor with bit 7
-// cleared. Ctrl-Break during console output ends the program with exit code
-// 255 (through the exit procedures, see program_end.h).
+// The console starts in a text mode (a graphics mode is replaced by mode 3)
+// and takes over the attribute of the cell under the cursor, without blink,
+// so that the program's plain text looks like what was already on screen.
+// Ctrl-Break is noticed at the next console output and ends the program with
+// kExitError, through the exit procedures (program_end.h).
 #pragma once
 
 #include <cstdint>
@@ -20,29 +22,28 @@ std::uint16_t StartupMode();
 
 std::uint8_t TextAttr();
 void SetTextAttr(std::uint8_t attribute);
-// attribute := (attribute AND 70h) OR colour; of the colour only the
-// foreground nibble and the blink bit count.
+// Change one half of the current attribute; see WithForeground and
+// WithBackground for which bits each keeps.
 void SetForeground(std::uint8_t colour);
-// attribute := (attribute AND 8Fh) OR (colour AND 7) * 16.
 void SetBackground(std::uint8_t colour);
 
 void WriteConsole(TextView text);
-// Carriage return and line feed: column 1 of the next row, scrolling at the bottom.
+// Moves to the start of the next row, scrolling when the cursor is on the last.
 void WriteConsoleLineEnd();
-// Clears from the cursor to the end of its row in the current attribute; the cursor stays.
+// Blanks the rest of the cursor's row in the current attribute; the cursor stays.
 void ClearToEndOfLine();
-// Clears the whole screen in the current attribute; the cursor goes to 1, 1.
+// Blanks the screen in the current attribute and homes the cursor.
 void ClearScreen();
 
 std::uint8_t CursorColumn();
 std::uint8_t CursorRow();
-// A position outside the screen is ignored.
+// Does nothing for a position off the screen.
 void MoveCursor(std::uint8_t column, std::uint8_t row);
 
-// Waits for one key press and returns its character (0 for a special key).
+// Waits for a key; a key without a character (arrows, function keys) gives 0.
 char ReadKey();
 
-// The speaker sounds at `hertz` until ToneOff.
+// The speaker keeps sounding until ToneOff.
 void ToneOn(std::uint16_t hertz);
 void ToneOff();
 void Pause(std::uint16_t milliseconds);

@@ -1,6 +1,7 @@
-// Environment lookup as DOS programs do it: the name, cut to 31 characters and
-// upper-cased (a to z only), followed by "=", must begin the entry; the value
-// is the rest of the first such entry, or empty when there is none.
+// Environment variables by name. DOS's SET stores names in upper case, so the
+// name asked for is upper-cased before the search (only a to z; a name is
+// never longer than 31 characters). A variable that is not set reads as
+// empty, the same as one set to nothing.
 #pragma once
 
 #include "text/short_text.h"

@@ -34,6 +34,27 @@ constexpr void SetHighByte(std::uint16_t& word, std::uint8_t high) {
   word = MakeWord(high, LowByte(word));
 }
 
+// Fixed addresses of every PC: the BIOS data area, where the BIOS keeps the
+// screen's state, the two places text screen memory can be, and the colour
+// adapter's status port.
+inline constexpr std::uint16_t kBiosDataSegment = 0x0040;
+inline constexpr std::uint16_t kBdaVideoMode = 0x49;
+inline constexpr std::uint16_t kBdaColumns = 0x4A;
+inline constexpr std::uint16_t kBdaCursorColumn = 0x50;  // page 0, from 0
+inline constexpr std::uint16_t kBdaCursorRow = 0x51;
+inline constexpr std::uint16_t kBdaCursorEnd = 0x60;  // cursor shape, end line
+inline constexpr std::uint16_t kBdaCursorStart = 0x61;
+inline constexpr std::uint16_t kBdaActivePage = 0x62;
+inline constexpr std::uint16_t kBdaBreakFlag = 0x71;   // bit 7: Ctrl-Break was pressed
+inline constexpr std::uint16_t kBdaTimerTicks = 0x6C;  // 18.2 a second
+inline constexpr std::uint16_t kBdaRows = 0x84;        // rows minus one (EGA and later)
+inline constexpr std::uint16_t kBdaVideoFlags = 0x87;  // bit 7: mode set without clearing
+inline constexpr std::uint16_t kMonochromeSegment = 0xB000;
+inline constexpr std::uint16_t kColourSegment = 0xB800;
+inline constexpr std::uint16_t kStatusPort = 0x3DA;
+// The video BIOS's software interrupt.
+inline constexpr std::uint8_t kVideoBios = 0x10;
+
 void CallInterrupt(std::uint8_t number, Registers& registers);
 
 std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset);

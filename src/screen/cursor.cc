@@ -12,6 +12,23 @@ namespace {
 // A start line with bit 5 set tells the BIOS to show no cursor at all.
 constexpr std::uint8_t kHiddenStartLine = 0x20;
 
+void SetCursorShape(std::uint8_t start_line, std::uint8_t end_line) {
+  platform::Registers registers;
+  registers.ax = 0x0100;
+  registers.cx = platform::MakeWord(start_line, end_line);
+  platform::CallInterrupt(platform::kVideoBios, registers);
+}
+
+// A two-line underline at the bottom of the character cell: the monochrome
+// adapter's cells are 14 lines high, the colour adapters' 8.
+void NormalCursor() {
+  if (VideoSeg == platform::kMonochromeSegment) {
+    SetCursorShape(12, 13);
+  } else {
+    SetCursorShape(6, 7);
+  }
+}
+
 }  // namespace
 
 bool ShowCursor(bool on) {
@@ -23,21 +40,6 @@ bool ShowCursor(bool on) {
   }
   CursorOn = on;
   return previous;
-}
-
-void NormalCursor() {
-  if (VideoSeg == kMonochromeSegment) {
-    SetCursorShape(12, 13);
-  } else {
-    SetCursorShape(6, 7);
-  }
-}
-
-void SetCursorShape(std::uint8_t start_line, std::uint8_t end_line) {
-  platform::Registers registers;
-  registers.ax = 0x0100;
-  registers.cx = platform::MakeWord(start_line, end_line);
-  platform::CallInterrupt(0x10, registers);
 }
 
 }  // namespace tamrik

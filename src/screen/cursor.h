@@ -1,4 +1,5 @@
-// The hardware cursor's shape, set through the video BIOS.
+// Hiding and showing the blinking hardware cursor; the program hides it
+// while it paints and must always give it back.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,8 @@ namespace tamrik {
 // The state that ShowCursor last set; on at load.
 extern bool CursorOn;
 
-// Sets the normal shape when `on`, hides the cursor otherwise; returns the previous state.
+// Gives the cursor its usual shape when `on`, hides it otherwise; returns
+// the state it had before.
 bool ShowCursor(bool on);
-// Scan lines 12 to 13 on the monochrome adapter, 6 to 7 on every other.
-void NormalCursor();
-void SetCursorShape(std::uint8_t start_line, std::uint8_t end_line);
 
 }  // namespace tamrik

@@ -7,7 +7,6 @@ namespace tamrik {
 
 namespace {
 
-constexpr std::uint16_t kStatusPort = 0x3DA;
 constexpr std::uint8_t kHorizontalRetrace = 0x01;
 constexpr std::uint8_t kVerticalRetrace = 0x08;
 
@@ -18,11 +17,11 @@ constexpr std::uint8_t kVerticalRetrace = 0x08;
 // is already under way may be too short for the store).
 void WaitForRetrace() {
   for (;;) {
-    const std::uint8_t status = platform::ReadPort(kStatusPort);
+    const std::uint8_t status = platform::ReadPort(platform::kStatusPort);
     if (status & kVerticalRetrace) return;
     if (!(status & kHorizontalRetrace)) break;
   }
-  while (!(platform::ReadPort(kStatusPort) & kHorizontalRetrace)) {
+  while (!(platform::ReadPort(platform::kStatusPort) & kHorizontalRetrace)) {
   }
 }
 

@@ -1,25 +1,20 @@
-// Texts written straight into text screen memory at a column and row, without
-// the console: its cursor and attribute are neither used nor changed. Every
-// row is 80 cells of two bytes (character, then attribute). There is no
-// clipping: a text goes on past column 80 into the next row, and past the last
-// row into screen memory that is not shown.
+// Writing straight into screen memory, for messages that must appear at a
+// fixed place whatever the console's cursor and colours are doing; those are
+// left untouched. A cell is a character byte and an attribute byte, 80 to a
+// row. Nothing is clipped, so callers keep texts inside the row they mean.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/text_attribute.h"
 #include "text/short_text.h"
 
 namespace tamrik {
 
-// (background * 16) OR foreground, cut to a byte; nothing is masked.
-constexpr std::uint8_t MakeAttr(std::uint8_t foreground, std::uint8_t background) {
-  return static_cast<std::uint8_t>((background * 16) | foreground);
-}
-
 void PutText(std::uint8_t column, std::uint8_t row, std::uint8_t foreground,
              std::uint8_t background, TextView text);
-// Column and row count from 1; the offset is computed in 16 bits, so row 0 or
-// column 0 wrap around within the screen segment.
+// Column and row count from 1. The address stays inside the screen's
+// segment whatever they are, so a bad position cannot write elsewhere.
 void PutAttrText(std::uint8_t column, std::uint8_t row, std::uint8_t attribute, TextView text);
 
 // The wait before each store when SnowWait is set (see direct_write.cc).

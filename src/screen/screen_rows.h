@@ -1,12 +1,13 @@
-// The number of text rows on the screen, as EGA and VGA BIOSes keep it.
+// How many text rows the screen shows. Only EGA and later keep the count in
+// the BIOS data area; older adapters always show 25.
 #pragma once
 
 #include <cstdint>
 
 namespace tamrik {
 
-// 25, 43 or 50: the BIOS rows byte plus one when that is 43 or 50, else 25
-// (also for the byte 255, whose sum does not fit in a byte).
+// Only the heights that text modes really have count (25, 43, 50); any other
+// value in the BIOS data area is taken for an adapter that does not keep it.
 std::uint8_t ScreenRows();
 
 }  // namespace tamrik

@@ -9,7 +9,6 @@ bool SnowWait = false;
 
 namespace {
 
-constexpr std::uint8_t kVideoBios = 0x10;
 constexpr std::uint8_t kMonochromeMode = 7;
 
 }  // namespace
@@ -17,7 +16,7 @@ constexpr std::uint8_t kMonochromeMode = 7;
 std::uint8_t GetVideoMode() {
   platform::Registers registers;
   registers.ax = 0x0F00;
-  platform::CallInterrupt(kVideoBios, registers);
+  platform::CallInterrupt(platform::kVideoBios, registers);
   return platform::LowByte(registers.ax);
 }
 
@@ -28,27 +27,27 @@ bool HasEgaOrVga() {
 
   registers.ax = 0x1C00;  // VGA: size of the video-state buffer
   registers.cx = 0x0007;
-  platform::CallInterrupt(kVideoBios, registers);
+  platform::CallInterrupt(platform::kVideoBios, registers);
   if (platform::LowByte(registers.ax) == 0x1C) return true;
 
   registers.ax = 0x1200;  // VGA: enable video addressing
   platform::SetLowByte(registers.bx, 0x32);
-  platform::CallInterrupt(kVideoBios, registers);
+  platform::CallInterrupt(platform::kVideoBios, registers);
   if (platform::LowByte(registers.ax) == 0x12) return true;
 
   platform::SetHighByte(registers.ax, 0x12);  // EGA: information; AL stays as probe 2 left it
   platform::SetLowByte(registers.bx, 0x10);
   registers.cx = 0xFFFF;
-  platform::CallInterrupt(kVideoBios, registers);
+  platform::CallInterrupt(platform::kVideoBios, registers);
   return registers.cx != 0xFFFF;
 }
 
 void InitVideo() {
   if (GetVideoMode() == kMonochromeMode) {
-    VideoSeg = kMonochromeSegment;
+    VideoSeg = platform::kMonochromeSegment;
     SnowWait = false;
   } else {
-    VideoSeg = kColourSegment;
+    VideoSeg = platform::kColourSegment;
     SnowWait = !HasEgaOrVga();
   }
 }

@@ -1,24 +1,22 @@
-// Where text screen memory lies and whether writes to it must wait for a
-// retrace of the display (the snow of early colour adapters), settled once at
-// start-up from the video BIOS.
+// Which kind of display adapter the PC has, as far as writing to its screen
+// memory is concerned: where that memory is, and whether a write must wait
+// for the beam to be out of the way. The original colour adapter shows snow
+// when its memory is written while it draws; EGA and later do not.
 #pragma once
 
 #include <cstdint>
 
 namespace tamrik {
 
-inline constexpr std::uint16_t kMonochromeSegment = 0xB000;
-inline constexpr std::uint16_t kColourSegment = 0xB800;
-
 // The real-mode segment of text screen memory; 0 until InitVideo has run.
 extern std::uint16_t VideoSeg;
-// Every write to screen memory waits for a retrace first.
+// Set on a colour adapter older than the EGA.
 extern bool SnowWait;
 
 void InitVideo();
 // The current video mode as the BIOS reports it.
 std::uint8_t GetVideoMode();
-// Whether the adapter answers any of the VGA or EGA requests.
+// True for an EGA or VGA, told apart by the BIOS requests only they know.
 bool HasEgaOrVga();
 
 }  // namespace tamrik

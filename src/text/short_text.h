@@ -29,7 +29,6 @@ class TextView {
   constexpr const char* Chars() const { return chars_; }
   // Zero-based index; the caller keeps it below Length().
   constexpr char operator[](unsigned index) const { return chars_[index]; }
-  constexpr char Last() const { return chars_[length_ - 1]; }
 
   // The first `count` characters (all of them when the text is shorter).
   constexpr TextView First(unsigned count) const {

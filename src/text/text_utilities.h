@@ -14,6 +14,12 @@ constexpr char UpperChar(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
+// A command tail is split into words at any control character or space; there
+// is no quoting.
+constexpr bool IsWordSeparator(char c) {
+  return static_cast<unsigned char>(c) <= 0x20;
+}
+
 // Exactly `width` characters: the text left-justified, a longer text cut at its end.
 Text PadRight(TextView text, std::uint8_t width, char fill);
 // Exactly `width` characters: the text right-justified, a longer text cut at its end.

@@ -225,24 +225,16 @@ TEST(SwitchReader, JoinParamsJoinsBySingleSpaces) {
       {"the separator may be the 80th character", std::string(79, 'a') + " b c",
        std::string(79, 'a') + " "},
   };
-  for (const auto& c : cases) {
-    PcConfig config;
-    config.command_tail = c.tail;
-    const std::string expected = c.expected;
-    const std::string name = c.name;
-    RunOnEmulatedPc(config, [&] { EXPECT_EQ(Str(JoinParams(1)), expected) << name; });
-  }
+  for (const auto& c : cases) EXPECT_EQ(Str(JoinParams(View(c.tail))), c.expected) << c.name;
 }
 
 // The switches are looked up in the first 80 characters of the joined
 // parameters only: a bad value that starts further on is never read, so it
 // cannot end the run.
 TEST(SwitchReader, SwitchBeyondTheJoinedTextIsAbsent) {
-  PcConfig config;
-  config.command_tail = " /v" + std::string(76, 'x') + " /ibad";
-  const auto run = RunOnEmulatedPc(config, [] {
+  const auto run = RunOnEmulatedPc({}, [] {
     std::int32_t value = 0;
-    ReadNumberSwitch(JoinParams(1), 'i', 8, value);
+    ReadNumberSwitch(JoinParams(View(" /v" + std::string(76, 'x') + " /ibad")), 'i', 8, value);
     EXPECT_EQ(value, 8);
   });
   EXPECT_EQ(run.exit_code, 0);

@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   folder = name;
   std::atexit(RemoveFolder);
 
-  static host::PcState* const pc = new host::PcState;
+  static host::PcState* const pc = new host::PcState();
   host::ResetPc(*pc, host::PcSetup{});
   host::AttachPc(pc);
   host::Runtime& run = host::Host();

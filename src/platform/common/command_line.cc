@@ -2,24 +2,21 @@
 #include "platform/command_line.h"
 
 #include "platform/common/target.h"
+#include "text/text_utilities.h"
 
 namespace tamrik::platform {
 
 namespace {
-
-bool IsSeparator(char c) {
-  return static_cast<unsigned char>(c) <= 0x20;
-}
 
 // Finds parameter `index` (from 1); false when there are fewer parameters.
 bool FindParam(std::uint8_t index, TextView& param) {
   const TextView tail = target::CommandTail();
   unsigned at = 0;
   for (unsigned number = 1;; ++number) {
-    while (at < tail.Length() && IsSeparator(tail[at])) ++at;
+    while (at < tail.Length() && IsWordSeparator(tail[at])) ++at;
     if (at == tail.Length()) return false;
     unsigned end = at;
-    while (end < tail.Length() && !IsSeparator(tail[end])) ++end;
+    while (end < tail.Length() && !IsWordSeparator(tail[end])) ++end;
     if (number == index) {
       param = tail.From(at).First(end - at);
       return true;
@@ -35,6 +32,10 @@ std::uint8_t ParamCount() {
   TextView ignored;
   while (count < 255 && FindParam(static_cast<std::uint8_t>(count + 1), ignored)) ++count;
   return count;
+}
+
+TextView RawCommandTail() {
+  return target::CommandTail();
 }
 
 Text ParamStr(std::uint8_t index) {

@@ -7,6 +7,7 @@
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
+#include "platform/text_attribute.h"
 
 using tamrik::platform::dos::kCarryFlag;
 using tamrik::platform::dos::kZeroFlag;
@@ -15,10 +16,8 @@ namespace tamrik::platform {
 
 namespace {
 
-constexpr std::uint8_t kVideoBios = 0x10;
 constexpr std::uint8_t kKeyboardBios = 0x16;
 constexpr std::uint8_t kSystemBios = 0x15;
-constexpr std::uint16_t kBiosData = 0x40;
 
 std::uint8_t attribute = 0x07;
 std::uint16_t startup_mode = 3;
@@ -45,15 +44,15 @@ Registers Video(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
 
 // The BIOS data area keeps the screen's geometry and the page on display.
 std::uint8_t Columns() {
-  return PeekByte(kBiosData, 0x4A);
+  return PeekByte(kBiosDataSegment, kBdaColumns);
 }
 std::uint8_t Rows() {
   // Only EGA and later keep the row count; before them the screen had 25.
-  const std::uint8_t last_row = PeekByte(kBiosData, 0x84);
+  const std::uint8_t last_row = PeekByte(kBiosDataSegment, kBdaRows);
   return last_row == 0 ? 25 : static_cast<std::uint8_t>(last_row + 1);
 }
 std::uint16_t PageInBh() {
-  return MakeWord(PeekByte(kBiosData, 0x62), 0);
+  return MakeWord(PeekByte(kBiosDataSegment, kBdaActivePage), 0);
 }
 std::uint16_t AttributeInBh() {
   return MakeWord(attribute, 0);
@@ -79,13 +78,12 @@ void NextRow(Position& at) {
   }
 }
 
-// The BIOS sets bit 7 of this byte when Ctrl-Break is pressed; nothing
+// The BIOS sets bit 7 of the break flag when Ctrl-Break is pressed; nothing
 // clears it but a program.
-constexpr std::uint16_t kBiosBreakFlag = 0x71;
 constexpr std::uint8_t kCtrlC = 0x03;
 
 bool BreakPressed() {
-  if (DosBreakFlag != 0 || (PeekByte(kBiosData, kBiosBreakFlag) & 0x80) != 0) return true;
+  if (DosBreakFlag != 0 || (PeekByte(kBiosDataSegment, kBdaBreakFlag) & 0x80) != 0) return true;
   // Ctrl-C only goes into the keyboard buffer (the BIOS puts a zero word
   // there for Ctrl-Break too); look at the key that would be read next.
   const Registers next = Bios(kKeyboardBios, 0x0100);
@@ -99,7 +97,7 @@ bool BreakPressed() {
 void CheckBreak() {
   if (!BreakPressed()) return;
   DosBreakFlag = 0;
-  PokeByte(kBiosData, kBiosBreakFlag, PeekByte(kBiosData, kBiosBreakFlag) & 0x7F);
+  PokeByte(kBiosDataSegment, kBdaBreakFlag, PeekByte(kBiosDataSegment, kBdaBreakFlag) & 0x7F);
   while ((Bios(kKeyboardBios, 0x0100).flags & kZeroFlag) == 0) Bios(kKeyboardBios, 0x0000);
   Halt(kExitError);
 }
@@ -117,10 +115,10 @@ void SetTextAttr(std::uint8_t value) {
   attribute = value;
 }
 void SetForeground(std::uint8_t colour) {
-  attribute = static_cast<std::uint8_t>((attribute & 0x70) | (colour & 0x8F));
+  attribute = WithForeground(attribute, colour);
 }
 void SetBackground(std::uint8_t colour) {
-  attribute = static_cast<std::uint8_t>((attribute & 0x8F) | (colour & 7) << 4);
+  attribute = WithBackground(attribute, colour);
 }
 
 void WriteConsole(TextView text) {
@@ -135,7 +133,7 @@ void WriteConsole(TextView text) {
     } else {
       SetCursor(at);
       Video(MakeWord(0x09, static_cast<std::uint8_t>(c)),
-            MakeWord(PeekByte(kBiosData, 0x62), attribute), 1);
+            MakeWord(PeekByte(kBiosDataSegment, kBdaActivePage), attribute), 1);
       if (++at.column >= Columns()) {
         at.column = 0;
         NextRow(at);
@@ -198,8 +196,8 @@ void Pause(std::uint16_t milliseconds) {
   if ((wait.flags & kCarryFlag) == 0) return;
   // Without the BIOS wait, count the timer's ticks of 55 ms.
   const std::uint16_t ticks = static_cast<std::uint16_t>((milliseconds + 54u) / 55u);
-  const std::uint16_t start = PeekWord(kBiosData, 0x6C);
-  while (static_cast<std::uint16_t>(PeekWord(kBiosData, 0x6C) - start) < ticks) {
+  const std::uint16_t start = PeekWord(kBiosDataSegment, kBdaTimerTicks);
+  while (static_cast<std::uint16_t>(PeekWord(kBiosDataSegment, kBdaTimerTicks) - start) < ticks) {
   }
 }
 
@@ -207,7 +205,7 @@ namespace dos {
 
 void InitConsole() {
   // A Ctrl-Break pressed before the program started is not the program's.
-  PokeByte(kBiosData, kBiosBreakFlag, PeekByte(kBiosData, kBiosBreakFlag) & 0x7F);
+  PokeByte(kBiosDataSegment, kBdaBreakFlag, PeekByte(kBiosDataSegment, kBdaBreakFlag) & 0x7F);
   std::uint8_t mode = LowByte(Video(0x0F00).ax) & 0x7F;  // bit 7: memory was not cleared
   if (mode > 3 && mode != 7) {
     Video(0x0003);
@@ -215,7 +213,7 @@ void InitConsole() {
   }
   attribute = HighByte(Video(0x0800, PageInBh()).ax) & 0x7F;
   startup_mode = mode;
-  if (PeekByte(kBiosData, 0x84) + 1 > 25) startup_mode += 256;
+  if (PeekByte(kBiosDataSegment, kBdaRows) + 1 > 25) startup_mode += 256;
 }
 
 }  // namespace dos

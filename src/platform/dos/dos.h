@@ -3,9 +3,22 @@
 // the console. Nothing outside src/platform/dos/ includes this header.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/machine.h"
+
+// DosCallVector in start.S loads and stores the record by these offsets.
+static_assert(offsetof(tamrik::platform::Registers, ax) == 0);
+static_assert(offsetof(tamrik::platform::Registers, bx) == 2);
+static_assert(offsetof(tamrik::platform::Registers, cx) == 4);
+static_assert(offsetof(tamrik::platform::Registers, dx) == 6);
+static_assert(offsetof(tamrik::platform::Registers, bp) == 8);
+static_assert(offsetof(tamrik::platform::Registers, si) == 10);
+static_assert(offsetof(tamrik::platform::Registers, di) == 12);
+static_assert(offsetof(tamrik::platform::Registers, ds) == 14);
+static_assert(offsetof(tamrik::platform::Registers, es) == 16);
+static_assert(offsetof(tamrik::platform::Registers, flags) == 18);
 
 extern "C" {
 // The C++ side of the start-up; it runs the program and never returns.

@@ -16,6 +16,7 @@
 #include "platform/host/presenter.h"
 #include "platform/host/runtime.h"
 #include "platform/program_end.h"
+#include "platform/text_attribute.h"
 
 namespace tamrik::host {
 
@@ -175,11 +176,11 @@ void SetTextAttr(std::uint8_t attribute) {
 }
 
 void SetForeground(std::uint8_t colour) {
-  Pc().text_attr = static_cast<std::uint8_t>((Pc().text_attr & 0x70) | (colour & 0x8F));
+  Pc().text_attr = WithForeground(Pc().text_attr, colour);
 }
 
 void SetBackground(std::uint8_t colour) {
-  Pc().text_attr = static_cast<std::uint8_t>((Pc().text_attr & 0x8F) | (colour & 7) << 4);
+  Pc().text_attr = WithBackground(Pc().text_attr, colour);
 }
 
 void WriteConsole(TextView text) {

@@ -2,8 +2,6 @@
 // port, and machine.h on top of them.
 #include "platform/host/emulated_pc.h"
 
-#include <cstring>
-
 namespace tamrik::host {
 
 using platform::HighByte;
@@ -106,7 +104,7 @@ void StoreWord(PcState& pc, std::uint16_t segment, std::uint16_t offset, std::ui
 }
 
 std::uint16_t ScreenSegment(const PcState& pc) {
-  return ReadByte(pc, kBiosDataSegment, kBdaVideoMode) == 7 ? kMonoSegment : kColourSegment;
+  return ReadByte(pc, kBiosDataSegment, kBdaVideoMode) == 7 ? kMonochromeSegment : kColourSegment;
 }
 
 unsigned ConsoleRows(const PcSetup& setup) {
@@ -115,8 +113,10 @@ unsigned ConsoleRows(const PcSetup& setup) {
 }
 
 void ResetPc(PcState& pc, const PcSetup& setup) {
+  // The memory is already zero, and the pages nobody touches are never
+  // faulted in: a run only pays for the vector table, the BIOS data area and
+  // the screen page it uses.
   pc.setup = setup;
-  std::memset(pc.memory, 0, sizeof pc.memory);
   pc.retrace_phase = 0;
   pc.interrupts_enabled = true;
   pc.text_attr = setup.screen_attr;
@@ -163,6 +163,7 @@ PcState& Pc() {
 
 void LogEvent(const Event& event) {
   PcState& pc = Pc();
+  if (!pc.setup.log_events) return;
   if (pc.event_count == kEventCapacity) {
     pc.events_dropped = true;
     return;

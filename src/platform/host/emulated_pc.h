@@ -37,25 +37,28 @@ struct PcSetup {
   Mouse mouse = Mouse::kNone;
   std::uint8_t cursor_column = 1, cursor_row = 1;  // counted from 1
   std::uint8_t screen_attr = 0x07;                 // of every visible cell
+  // Tests read what the program asked of the machine; the program itself
+  // has no use for the log.
+  bool log_events = true;
 };
 
 // The rows the console uses: the BIOS byte plus one on EGA and VGA, which
 // keep it (at most 255), and 25 on the older adapters, which do not.
 unsigned ConsoleRows(const PcSetup& setup);
 
-// Real-mode addresses that the rest of the host code shares.
-inline constexpr std::uint16_t kBiosDataSegment = 0x0040;
-inline constexpr std::uint16_t kBdaVideoMode = 0x49;
-inline constexpr std::uint16_t kBdaColumns = 0x4A;
-inline constexpr std::uint16_t kBdaCursorColumn = 0x50;  // page 0, from 0
-inline constexpr std::uint16_t kBdaCursorRow = 0x51;
-inline constexpr std::uint16_t kBdaCursorEnd = 0x60;  // cursor shape, end line
-inline constexpr std::uint16_t kBdaCursorStart = 0x61;
-inline constexpr std::uint16_t kBdaRows = 0x84;
-inline constexpr std::uint16_t kBdaVideoFlags = 0x87;  // bit 7: mode set without clearing
-inline constexpr std::uint16_t kMonoSegment = 0xB000;
-inline constexpr std::uint16_t kColourSegment = 0xB800;
-inline constexpr std::uint16_t kStatusPort = 0x3DA;
+// The PC's fixed addresses (machine.h), under the names the host code uses.
+using platform::kBdaColumns;
+using platform::kBdaCursorColumn;
+using platform::kBdaCursorEnd;
+using platform::kBdaCursorRow;
+using platform::kBdaCursorStart;
+using platform::kBdaRows;
+using platform::kBdaVideoFlags;
+using platform::kBdaVideoMode;
+using platform::kBiosDataSegment;
+using platform::kColourSegment;
+using platform::kMonochromeSegment;
+using platform::kStatusPort;
 
 // Bit 5 of the cursor start line hides the cursor.
 inline constexpr std::uint8_t kCursorHidden = 0x20;
@@ -118,9 +121,11 @@ struct PcState {
   Event events[kEventCapacity];
 };
 
-// Puts the machine into its start-up state: memory cleared, the vectors, the
-// BIOS data area, every visible cell of the mode's screen a blank in
-// `setup.screen_attr`, interrupts enabled, an empty log.
+// Puts the machine into its start-up state: the vectors, the BIOS data area,
+// every visible cell of the mode's screen a blank in `setup.screen_attr`,
+// interrupts enabled, an empty log. `pc` must be all zero when it is called,
+// as static storage and anonymous mappings are: the rest of the memory is
+// left alone, so that its pages are never touched.
 void ResetPc(PcState& pc, const PcSetup& setup);
 
 // The PC that machine.h and the console work on; null until one is attached.

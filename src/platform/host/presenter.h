@@ -1,17 +1,16 @@
-// The presenter shows the emulated text screen on a real terminal. The
-// console tells it where lines feed and the screen clears; after every
-// console operation it compares the visible rows of screen memory with what
-// it last showed and redraws the cells that changed, so direct screen writes
-// show too. Emulated row r is terminal row r: the emulated screen starts with
-// the terminal's cursor position and number of rows.
+// A presenter shows the emulated text screen somewhere real. The console
+// tells it where lines feed and the screen clears, and asks it to catch up
+// after every operation; it compares screen memory with what it last showed,
+// so direct screen writes show too. Emulated row r is terminal row r: the
+// emulated screen starts with the terminal's cursor position and rows.
 //
-// Three styles: colour (ANSI colours, the PC palette mapped onto the
-// terminal's 16), mono (bold and reverse video only, for the black-and-white
-// modes) and plain (no escape sequences at all: each row is written as text
-// when the cursor leaves it by a line feed, and changed rows at the end).
+// Two kinds: an ANSI terminal (colour, or bold and reverse video only for the
+// black-and-white modes), and plain text without any escape sequence (a
+// `dumb` terminal, or standard error when there is no terminal at all).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,40 +18,45 @@
 
 namespace tamrik::host {
 
-enum class PresenterStyle : std::uint8_t { kColour, kMono, kPlain };
-
 class Presenter {
  public:
-  // Shows on `fd` (not owned), `columns` wide, mirroring the attached PC's
-  // visible rows from their present contents on.
-  Presenter(int fd, PresenterStyle style, unsigned columns, const PcState& pc);
+  virtual ~Presenter() = default;
 
-  // Called by the console with the cursor on the row it is about to leave by
-  // a line feed; on the bottom row the screen is about to scroll.
-  void BeforeLineFeed(const PcState& pc);
-  void ScreenCleared(const PcState& pc);
-  void Bell();
-  // Brings the terminal up to date with screen memory and the cursor.
-  void Sync(const PcState& pc);
-  // The last Sync, then the terminal's own colours and a visible cursor.
-  void Finish(const PcState& pc);
+  // The cursor is on the row that it is about to leave by a line feed; on
+  // the bottom row the screen is about to scroll.
+  virtual void BeforeLineFeed(const PcState& pc) = 0;
+  virtual void ScreenCleared(const PcState& pc) = 0;
+  virtual void Bell() = 0;
+  // Brings what is shown up to date with screen memory and the cursor.
+  virtual void Sync(const PcState& pc) = 0;
+  // The last Sync, and whatever leaves the output as it was found.
+  virtual void Finish(const PcState& pc) = 0;
+};
 
-  // The SGR sequence that shows `attribute` in this style.
-  std::string AttributeSequence(std::uint8_t attribute) const;
+enum class PresenterStyle : std::uint8_t { kColour, kMono, kPlain };
 
- private:
+// A presenter writing to `fd` (not owned), `columns` wide, that takes the
+// attached PC's visible rows as already shown.
+std::unique_ptr<Presenter> MakePresenter(int fd, PresenterStyle style, unsigned columns,
+                                         const PcState& pc);
+
+// What both kinds share: the cells as last shown, and output gathered into
+// one write.
+class ScreenMirror {
+ protected:
+  static constexpr unsigned kColumns = 80;
+
+  ScreenMirror(int fd, const PcState& pc);
+
   std::uint16_t Cell(const PcState& pc, unsigned row, unsigned column) const;
-  void EmitRowText(const PcState& pc, unsigned row);
+  std::uint16_t& Shown(unsigned row, unsigned column) { return shown_[row * kColumns + column]; }
+  // Writes what has been gathered in out_; a terminal that has gone away
+  // takes nothing more, and that is no reason to stop the program.
   void Flush();
 
   int fd_;
-  PresenterStyle style_;
-  unsigned columns_;
   unsigned rows_;
-  std::vector<std::uint16_t> shown_;  // rows_ x 80 cells as the terminal has them
-  int shown_attribute_ = -1;          // the terminal's current SGR state, -1 unknown
-  bool cursor_hidden_ = false;
-  unsigned cursor_row_ = ~0u, cursor_column_ = ~0u;  // where Sync last put the cursor
+  std::vector<std::uint16_t> shown_;  // rows_ x 80 cells as they are shown
   std::string out_;
 };
 

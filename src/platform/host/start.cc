@@ -15,6 +15,7 @@
 
 #include "platform/host/presenter.h"
 #include "platform/host/runtime.h"
+#include "text/text_utilities.h"
 
 extern char** environ;
 
@@ -102,7 +103,7 @@ std::vector<std::string> DosEnvironment(const char* const* entries) {
   for (; *entries != nullptr; ++entries) {
     std::string entry = *entries;
     for (std::size_t i = 0; i < entry.size() && entry[i] != '='; ++i) {
-      if (entry[i] >= 'a' && entry[i] <= 'z') entry[i] = static_cast<char>(entry[i] - 32);
+      entry[i] = UpperChar(entry[i]);
     }
     environment.push_back(entry);
   }
@@ -130,7 +131,12 @@ void StartHost(int argc, const char* const* argv) {
   setup.cursor_column = static_cast<std::uint8_t>(terminal.cursor_column);
   setup.cursor_row = static_cast<std::uint8_t>(terminal.cursor_row);
   setup.screen_attr = 0x07;
-  static PcState* const pc = new PcState;
+  setup.log_events = false;
+  // Static storage is zero from the start, and only the pages in use are
+  // ever touched. The PC is a plain aggregate living in these bytes, so no
+  // constructor runs over all of its megabytes either.
+  alignas(PcState) static unsigned char pc_storage[sizeof(PcState)];
+  PcState* const pc = reinterpret_cast<PcState*>(pc_storage);
   ResetPc(*pc, setup);
   AttachPc(pc);
   StartConsole();
@@ -139,11 +145,11 @@ void StartHost(int argc, const char* const* argv) {
   if (terminal.fd >= 0) {
     PresenterStyle style = PresenterStyle::kPlain;
     if (terminal.capable) style = colour ? PresenterStyle::kColour : PresenterStyle::kMono;
-    run.presenter = new Presenter(terminal.fd, style, terminal.columns, *pc);
+    run.presenter = MakePresenter(terminal.fd, style, terminal.columns, *pc).release();
     run.key_fd = terminal.fd;
     run.standard_output_on_console = isatty(STDOUT_FILENO) != 0;
   } else {
-    run.presenter = new Presenter(STDERR_FILENO, PresenterStyle::kPlain, 80, *pc);
+    run.presenter = MakePresenter(STDERR_FILENO, PresenterStyle::kPlain, 80, *pc).release();
   }
   run.real_time = true;
   const std::string tail = JoinArguments(argc, argv);

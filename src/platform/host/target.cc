@@ -14,15 +14,6 @@
 // Where the linker put the start of the program's image.
 extern "C" const char __executable_start;
 
-namespace tamrik::host {
-
-Runtime& Host() {
-  static Runtime runtime;
-  return runtime;
-}
-
-}  // namespace tamrik::host
-
 namespace tamrik::platform::target {
 
 using host::Host;

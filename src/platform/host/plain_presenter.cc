@@ -1,0 +1,72 @@
+// The screen as plain lines of text, without any escape sequence: each row
+// goes out when the cursor leaves it by a line feed, and the rows that
+// changed otherwise go out at the end. For a `dumb` terminal, and for
+// standard error when there is no terminal at all.
+#include <algorithm>
+
+#include "platform/host/code_page_437.h"
+#include "platform/host/presenter.h"
+
+namespace tamrik::host {
+
+namespace {
+
+class PlainPresenter final : public Presenter, private ScreenMirror {
+ public:
+  PlainPresenter(int fd, const PcState& pc) : ScreenMirror(fd, pc) {}
+
+  void BeforeLineFeed(const PcState& pc) override {
+    const unsigned row = ReadByte(pc, kBiosDataSegment, kBdaCursorRow);
+    EmitRowText(pc, row);
+    if (row + 1 == rows_) {
+      std::copy(shown_.begin() + kColumns, shown_.end(), shown_.begin());
+      std::fill(shown_.end() - kColumns, shown_.end(), kBlank);
+    }
+    Flush();
+  }
+
+  void ScreenCleared(const PcState& pc) override {
+    for (unsigned row = 0; row < rows_; ++row) {
+      for (unsigned column = 0; column < kColumns; ++column) {
+        Shown(row, column) = Cell(pc, row, column);
+      }
+    }
+  }
+
+  void Bell() override {}
+  void Sync(const PcState&) override {}
+
+  void Finish(const PcState& pc) override {
+    for (unsigned row = 0; row < rows_; ++row) {
+      for (unsigned column = 0; column < kColumns; ++column) {
+        if (platform::LowByte(Cell(pc, row, column)) != platform::LowByte(Shown(row, column))) {
+          EmitRowText(pc, row);
+          break;
+        }
+      }
+    }
+    Flush();
+  }
+
+ private:
+  static constexpr std::uint16_t kBlank = 0x0720;
+
+  void EmitRowText(const PcState& pc, unsigned row) {
+    std::string text;
+    for (unsigned column = 0; column < kColumns; ++column) {
+      const std::uint16_t cell = Cell(pc, row, column);
+      AppendUtf8(text, platform::LowByte(cell));
+      Shown(row, column) = cell;
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    out_ += text + "\n";
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> MakePlainPresenter(int fd, const PcState& pc) {
+  return std::make_unique<PlainPresenter>(fd, pc);
+}
+
+}  // namespace tamrik::host
