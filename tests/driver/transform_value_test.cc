@@ -60,6 +60,7 @@ TEST(TransformValue, GivesTheSetLineOfEveryExample) {
     config.command_tail = " " + example.command_tail;
     const auto run = host::RunOnEmulatedPc(config, [&example] {
       Settings = SettingsRecord{};  // as loaded, whatever the tests above left in it
+      ReadCommandTail();
       ReadSettings();
       TransformValue();
       EXPECT_EQ(Str(ComposeSetLine(Settings.VarName, Settings.DataText)), example.set_line)
