@@ -6,18 +6,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 
-quietly() {
-  local output status=0
-  output=$("$@" 2>&1) || status=$?
-  if [ "$status" -ne 0 ]; then
-    printf '%s\n' "$output" >&2
-    echo "run.sh: the build failed ($1 exited with $status)" >&2
-    exit "$status"
-  fi
-}
-
 "$top/tools/install_packages.sh" cmake ninja-build g++
-quietly cmake -S "$top" -B "$top/build/run" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+"$top/tools/quietly.sh" cmake -S "$top" -B "$top/build/run" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTAMRIK_BUILD_TESTS=OFF -DTAMRIK_BUILD_DOS=OFF
-quietly cmake --build "$top/build/run" --target tamrik
+"$top/tools/quietly.sh" cmake --build "$top/build/run" --target tamrik
 exec "$top/build/run/src/tamrik" "$@"

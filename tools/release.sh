@@ -30,15 +30,7 @@ done
 
 # The builds stay quiet when they work; when one fails, its output is shown
 # and the script stops there.
-quietly() {
-  local output status=0
-  output=$("$@" 2>&1) || status=$?
-  if [ "$status" -ne 0 ]; then
-    printf '%s\n' "$output" >&2
-    echo "release.sh: $1 exited with $status" >&2
-    exit "$status"
-  fi
-}
+quietly=$top/tools/quietly.sh
 
 if ! git rev-parse --verify -q HEAD >/dev/null; then
   echo "release.sh: runs in a git checkout: the source archive is made from the commit" >&2
@@ -55,8 +47,8 @@ stamp=$(git log -1 --format=%ct HEAD)
 # A build folder of its own, without the test suites, so that a release
 # neither needs the test tools nor disturbs the presets' folders.
 build=$top/build/package
-quietly cmake --preset release -B "$build" -DTAMRIK_BUILD_TESTS=OFF -DTAMRIK_BUILD_DOS=ON
-quietly cmake --build "$build" -j "$(nproc)" --target tamrik_exe
+"$quietly" cmake --preset release -B "$build" -DTAMRIK_BUILD_TESTS=OFF -DTAMRIK_BUILD_DOS=ON
+"$quietly" cmake --build "$build" -j "$(nproc)" --target tamrik_exe
 version=$(cat "$build/tamrik-version.txt")
 
 mkdir -p "$out"
@@ -111,8 +103,8 @@ windows_package() {
     return 0
   fi
   local windows_build=$top/build/package-windows
-  quietly cmake --preset windows -B "$windows_build" -DTAMRIK_BUILD_TESTS=OFF
-  quietly cmake --build "$windows_build" -j "$(nproc)" --target tamrik
+  "$quietly" cmake --preset windows -B "$windows_build" -DTAMRIK_BUILD_TESTS=OFF
+  "$quietly" cmake --build "$windows_build" -j "$(nproc)" --target tamrik
   local exe
   exe=$(find "$windows_build" -name tamrik.exe -not -path '*/CMakeFiles/*' | head -n 1)
   if [ -z "$exe" ]; then

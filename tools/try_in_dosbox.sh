@@ -9,20 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The build stays quiet when it works; when it fails, its output is shown and
-# the script stops there.
-quietly() {
-  local output status=0
-  output=$("$@" 2>&1) || status=$?
-  if [ "$status" -ne 0 ]; then
-    printf '%s\n' "$output" >&2
-    echo "try_in_dosbox.sh: the build failed ($1 exited with $status)" >&2
-    exit "$status"
-  fi
-}
-
-quietly cmake --preset release
-quietly cmake --build --preset release --target tamrik_exe probe_exe
+tools/quietly.sh cmake --preset release
+tools/quietly.sh cmake --build --preset release --target tamrik_exe probe_exe
 
 try=build/try-dos
 rm -rf "$try"

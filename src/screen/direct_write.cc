@@ -10,6 +10,8 @@ namespace {
 constexpr std::uint8_t kHorizontalRetrace = 0x01;
 constexpr std::uint8_t kVerticalRetrace = 0x08;
 
+}  // namespace
+
 // Waits for a moment when the adapter does not read its memory: a vertical
 // retrace at once, or else the start of the next horizontal retrace (one that
 // is already under way may be too short for the store).
@@ -22,8 +24,6 @@ void WaitForRetrace() {
   while (!(platform::ReadPort(platform::kStatusPort) & kHorizontalRetrace)) {
   }
 }
-
-}  // namespace
 
 void PutText(std::uint8_t column, std::uint8_t row, std::uint8_t foreground,
              std::uint8_t background, TextView text) {

@@ -17,4 +17,7 @@ void PutText(std::uint8_t column, std::uint8_t row, std::uint8_t foreground,
 // segment whatever they are, so a bad position cannot write elsewhere.
 void PutAttrText(std::uint8_t column, std::uint8_t row, std::uint8_t attribute, TextView text);
 
+// The wait before each store when SnowWait is set (see direct_write.cc).
+void WaitForRetrace();
+
 }  // namespace tamrik

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "support/emulated_run.h"
 #include "support/temp_folder.h"
 #include "support/text_helpers.h"
+#include "support/written_files.h"
 
 namespace tamrik {
 namespace {
@@ -22,23 +24,20 @@ using host::EventKind;
 using host::PcConfig;
 using host::RunOnEmulatedPc;
 
-const std::string kShade = "\xB0";
-
-// The record line as DEBUG.TXT holds it.
-std::string Record(const std::string& label, const std::string& text) {
-  std::string line = label;
-  while (line.size() < 8) line += kShade;
-  line += kShade + text + kShade;
-  return line.substr(0, 255) + "\r\n";
-}
-
+// Each test's runs work in a folder of its own, where DEBUG.TXT lands.
 class FatalExitTest : public ::testing::Test {
  protected:
-  TempFolder folder_;
+  PcConfig InFolder() const {
+    PcConfig config;
+    config.current_folder = folder_.Path();
+    return config;
+  }
+
+  const TempFolder folder_;
 };
 
 TEST_F(FatalExitTest, ScreenShowsHeadlineBarAndDetail) {
-  const auto run = RunOnEmulatedPc(PcConfig{}, [] {
+  const auto run = RunOnEmulatedPc(InFolder(), [] {
     ColourMode = true;
     FatalExit(255, "Invalid /S value", "Must be one of the following:  NLR");
   });
@@ -58,12 +57,12 @@ TEST_F(FatalExitTest, ScreenShowsHeadlineBarAndDetail) {
   const auto pauses = run.Events(EventKind::kPause);
   ASSERT_EQ(pauses.size(), 1u);
   EXPECT_EQ(pauses[0].value, 1000);
-  EXPECT_EQ(folder_.Read("DEBUG.TXT"),
-            Record("CRASH", "255/Invalid /S value/Must be one of the following:  NLR"));
+  EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"),
+            CrashRecord("Invalid /S value", "Must be one of the following:  NLR"));
 }
 
 TEST_F(FatalExitTest, WithoutColourTheBarIsWhiteOnGrey) {
-  const auto run = RunOnEmulatedPc(PcConfig{}, [] {
+  const auto run = RunOnEmulatedPc(InFolder(), [] {
     UseMonoColours();
     FatalExit(255, "Headline", "Detail");
   });
@@ -72,20 +71,20 @@ TEST_F(FatalExitTest, WithoutColourTheBarIsWhiteOnGrey) {
 }
 
 TEST_F(FatalExitTest, EmptyDetailGivesNoDetailLine) {
-  const auto run = RunOnEmulatedPc(PcConfig{}, [] { FatalExit(7, "Only a headline", ""); });
+  const auto run = RunOnEmulatedPc(InFolder(), [] { FatalExit(7, "Only a headline", ""); });
   EXPECT_EQ(run.exit_code, 7);
   EXPECT_EQ(run.RowText(2), " Only a headline");
   EXPECT_EQ(run.RowText(3), "");
   EXPECT_EQ(run.RowText(4), "");
   EXPECT_EQ(run.CursorRow(), 5);
-  EXPECT_EQ(folder_.Read("DEBUG.TXT"), Record("CRASH", "7/Only a headline/"));
+  EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), CrashRecord("Only a headline", "", 7));
 }
 
 TEST_F(FatalExitTest, LongTextsAreCutOnScreenButKeptInTheRecord) {
   const std::string headline(80, 'H');
   const std::string detail(100, 'd');
   const auto run =
-      RunOnEmulatedPc(PcConfig{}, [&] { FatalExit(255, View(headline), View(detail)); });
+      RunOnEmulatedPc(InFolder(), [&] { FatalExit(255, View(headline), View(detail)); });
   EXPECT_EQ(run.RowText(2), " " + std::string(79, 'H'));
   // Both 80-character lines wrapped by themselves, so no extra line ends.
   EXPECT_EQ(run.RowText(3), "");
@@ -93,111 +92,115 @@ TEST_F(FatalExitTest, LongTextsAreCutOnScreenButKeptInTheRecord) {
   EXPECT_EQ(run.RowText(5), "");
   EXPECT_EQ(run.RowText(6), "");
   EXPECT_EQ(run.CursorRow(), 7);
-  EXPECT_EQ(folder_.Read("DEBUG.TXT"), Record("CRASH", "255/" + headline + "/" + detail));
+  EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), CrashRecord(headline, detail));
 }
 
 // The record line is cut after its 255th character: a text of 245
 // characters keeps its terminator, one of 246 loses it, longer ones lose more.
 TEST_F(FatalExitTest, RecordLinesAreCutAt255Characters) {
+  // "CRASH" filled to 8 characters, then the separator.
+  const std::string start = "CRASH" + std::string(4, kShadeChar);
   struct Case {
     unsigned text_length;
     std::string line;
   } const cases[] = {
-      {245, "CRASH" + kShade + kShade + kShade + kShade + std::string(245, 't') + kShade},
-      {246, "CRASH" + kShade + kShade + kShade + kShade + std::string(246, 't')},
-      {255, "CRASH" + kShade + kShade + kShade + kShade + std::string(246, 't')},
+      {245, start + std::string(245, 't') + kShadeChar},
+      {246, start + std::string(246, 't')},
+      {255, start + std::string(246, 't')},
   };
   for (const auto& c : cases) {
-    RunOnEmulatedPc(PcConfig{}, [&c] {
+    RunOnEmulatedPc(InFolder(), [&c] {
       WriteDebugRecord("CRASH", View(std::string(c.text_length, 't')));
       CloseDebugLog();
     });
-    EXPECT_EQ(folder_.Read("DEBUG.TXT"), c.line + "\r\n") << c.text_length;
+    EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), c.line + "\r\n") << c.text_length;
   }
-  RunOnEmulatedPc(PcConfig{}, [] {
+  RunOnEmulatedPc(InFolder(), [] {
     WriteDebugRecord("LONGLABEL", "x");
     CloseDebugLog();
   });
-  EXPECT_EQ(folder_.Read("DEBUG.TXT"), "LONGLABE" + kShade + "x" + kShade + "\r\n");
+  EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"),
+            std::string("LONGLABE") + kShadeChar + "x" + kShadeChar + "\r\n");
 }
 
 TEST_F(FatalExitTest, AFailedRunReplacesTheOldLog) {
-  folder_.Write("DEBUG.TXT", std::string(500, 'o') + "\r\nold second line\r\n");
-  RunOnEmulatedPc(PcConfig{}, [] { FatalExit(255, "New", "run"); });
-  EXPECT_EQ(folder_.Read("DEBUG.TXT"), Record("CRASH", "255/New/run"));
+  WriteFile(folder_ / "DEBUG.TXT", std::string(500, 'o') + "\r\nold second line\r\n");
+  RunOnEmulatedPc(InFolder(), [] { FatalExit(255, "New", "run"); });
+  EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), CrashRecord("New", "run"));
 }
 
 TEST_F(FatalExitTest, TheLogGoesIntoTheProgramsDirectory) {
   std::filesystem::create_directory(folder_.Path() / "tools");
-  PcConfig config;
+  PcConfig config = InFolder();
   config.program_path = (folder_.Path() / "tools" / "TAMRIK.EXE").string();
   for (char& c : config.program_path) c = c == '/' ? '\\' : c;
   RunOnEmulatedPc(config, [] {
     InitEnvironment();
     FatalExit(255, "Placed", "");
   });
-  EXPECT_EQ(folder_.Read("tools/DEBUG.TXT"), Record("CRASH", "255/Placed/"));
-  EXPECT_FALSE(folder_.Exists("DEBUG.TXT"));
+  EXPECT_EQ(ReadFile(folder_ / "tools/DEBUG.TXT"), CrashRecord("Placed", ""));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "DEBUG.TXT"));
 }
 
-// A record longer than the file buffer fails in the write itself: the
-// failure line goes on the last row, with two beeps around a key wait.
-TEST_F(FatalExitTest, AnUnwritableRecordShowsTheFailureLine) {
-  std::filesystem::create_symlink("/dev/full", folder_.Path() / "DEBUG.TXT");
-  const std::string detail(150, 'd');
-  PcConfig config;
-  config.rows_byte = 42;
-  config.keys = "x";
-  const auto run = RunOnEmulatedPc(config, [&] {
-    InitVideo();
-    FatalExit(255, "Headline", View(detail));
-  });
-  EXPECT_EQ(run.exit_code, 255);
-  EXPECT_EQ(run.Cell(1, 43), 0x4FB0);  // the prompt, replaced by the shade
-  const std::string line = run.RowText(43);
-  const std::string start = "BUG" + kShade + "101" + kShade + "CRASH" + kShade + "255/Headline/";
-  EXPECT_EQ(line.substr(1, start.size() + 5), start + "ddddd");
-  EXPECT_EQ(run.Attr(2, 43), 0x4F);
-  EXPECT_EQ(run.Char(80, 43), 'd');
-  // Only what fits on the row is written, nothing past it.
-  EXPECT_EQ(run.PeekWord(0xB800, 43 * 160), 0x0000);
+// DEBUG.TXT on a full device. A record line that does not fit the 128-byte
+// file buffer, or that fills it exactly with its line end, goes to the disk
+// in the write itself: the failure line goes on the last row, with two beeps
+// around a key wait, and the run ends with 255. A shorter one waits in the
+// buffer, so the full device shows at the flush, which ends the run with a
+// run-time error instead.
+TEST_F(FatalExitTest, ARecordOnAFullDevice) {
+  struct Case {
+    const char* name;
+    std::uint8_t rows_byte;  // the last row is this plus one
+    std::string headline;
+    std::string detail;
+    bool failure_line;  // else run-time error 101
+  } const cases[] = {
+      {"longer than the buffer", 42, "Headline", std::string(150, 'd'), true},
+      // 8 + 1 + "255/H/" + 110 + 1 = 126 characters, then CR LF.
+      {"filling the buffer", 24, "H", std::string(110, 'd'), true},
+      {"waiting in the buffer", 24, "Short", "", false},
+  };
+  std::filesystem::create_symlink("/dev/full", folder_ / "DEBUG.TXT");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PcConfig config = InFolder();
+    config.rows_byte = c.rows_byte;
+    config.keys = "x";
+    const auto run = RunOnEmulatedPc(config, [&c] {
+      InitVideo();
+      FatalExit(255, View(c.headline), View(c.detail));
+    });
+    if (!c.failure_line) {
+      EXPECT_EQ(run.exit_code, 101);
+      EXPECT_EQ(run.standard_output.rfind("Runtime error 101 at ", 0), 0u) << run.standard_output;
+      EXPECT_TRUE(run.Events(EventKind::kPause).empty());
+      continue;
+    }
+    const unsigned last = c.rows_byte + 1u;
+    EXPECT_EQ(run.exit_code, 255);
+    EXPECT_EQ(run.Cell(1, last), 0x4FB0);  // the prompt, replaced by the shade
+    const std::string start = std::string("BUG") + kShadeChar + "101" + kShadeChar + "CRASH" +
+                              kShadeChar + "255/" + c.headline + "/";
+    EXPECT_EQ(run.RowText(last).substr(1, start.size() + 5), start + "ddddd");
+    EXPECT_EQ(run.Attr(2, last), 0x4F);
+    EXPECT_EQ(run.Char(80, last), 'd');
+    // Only what fits on the row is written, nothing past it.
+    EXPECT_EQ(run.PeekWord(0xB800, static_cast<std::uint16_t>(last * 160)), 0x0000);
 
-  const auto tones = run.Events(EventKind::kToneOn);
-  ASSERT_EQ(tones.size(), 2u);
-  EXPECT_EQ(tones[0].value, 2500);
-  EXPECT_EQ(tones[1].value, 3000);
-  EXPECT_EQ(run.Events(EventKind::kToneOff).size(), 2u);
-  EXPECT_EQ(run.Events(EventKind::kReadKey).size(), 1u);
-  // The prompt stood in light green before the key was pressed.
-  bool prompt_seen = false;
-  for (const auto& poke : run.Events(EventKind::kPokeWord)) {
-    if (poke.value == 0x4A3E && poke.offset == 42 * 160) prompt_seen = true;
+    const auto tones = run.Events(EventKind::kToneOn);
+    ASSERT_EQ(tones.size(), 2u);
+    EXPECT_EQ(tones[0].value, 2500);
+    EXPECT_EQ(tones[1].value, 3000);
+    EXPECT_EQ(run.Events(EventKind::kToneOff).size(), 2u);
+    EXPECT_EQ(run.Events(EventKind::kReadKey).size(), 1u);
+    // The prompt stood in light green before the key was pressed.
+    bool prompt_seen = false;
+    for (const auto& poke : run.Events(EventKind::kPokeWord)) {
+      if (poke.value == 0x4A3E && poke.offset == (last - 1) * 160) prompt_seen = true;
+    }
+    EXPECT_TRUE(prompt_seen);
   }
-  EXPECT_TRUE(prompt_seen);
-}
-
-// A record line that, with its line end, exactly fills the 128-byte buffer
-// goes to the disk in the write, so its failure is reported like a longer one.
-TEST_F(FatalExitTest, ARecordThatFillsTheBufferFailsInTheWrite) {
-  std::filesystem::create_symlink("/dev/full", folder_.Path() / "DEBUG.TXT");
-  const std::string detail(110, 'd');  // 8 + 1 + "255/H/" + 110 + 1 = 126, then CR LF
-  const auto run = RunOnEmulatedPc(PcConfig{}, [&] {
-    InitVideo();
-    FatalExit(255, "H", View(detail));
-  });
-  EXPECT_EQ(run.exit_code, 255);
-  EXPECT_EQ(run.Cell(1, 25), 0x4FB0);
-  EXPECT_EQ(run.Events(EventKind::kReadKey).size(), 1u);
-}
-
-// A short record waits in the buffer, so the full device shows at the flush,
-// which ends the run with a run-time error instead.
-TEST_F(FatalExitTest, AnUnflushableRecordIsARunTimeError) {
-  std::filesystem::create_symlink("/dev/full", folder_.Path() / "DEBUG.TXT");
-  const auto run = RunOnEmulatedPc(PcConfig{}, [] { FatalExit(255, "Short", ""); });
-  EXPECT_EQ(run.exit_code, 101);
-  EXPECT_EQ(run.standard_output.rfind("Runtime error 101 at ", 0), 0u) << run.standard_output;
-  EXPECT_TRUE(run.Events(EventKind::kPause).empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/text_file.h"
@@ -121,8 +122,10 @@ TEST(FileErrors, ErrorTextOfEveryCode) {
 // mode is stopping again afterwards, so the same creation done plainly ends
 // the run with that code as a run-time error.
 TEST(FileErrors, CreateTextFileInAMissingFolderFails) {
-  TempFolder folder;
-  const auto run = RunOnEmulatedPc(host::PcConfig{}, [] {
+  const TempFolder folder;
+  host::PcConfig config;
+  config.current_folder = folder.Path();
+  const auto run = RunOnEmulatedPc(config, [] {
     platform::TextFile file;
     EXPECT_FALSE(CreateTextFile(file, "NOWHERE\\SETVAR.BAT"));
     EXPECT_EQ(LastIoCode, 3);
@@ -135,13 +138,15 @@ TEST(FileErrors, CreateTextFileInAMissingFolderFails) {
   });
   EXPECT_EQ(run.exit_code, 3);
   EXPECT_EQ(run.standard_output.rfind("Runtime error 003 at ", 0), 0u) << run.standard_output;
-  EXPECT_FALSE(folder.Exists("NOWHERE"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "NOWHERE"));
 }
 
 TEST(FileErrors, CreateTextFileEmptiesAnExistingFile) {
-  TempFolder folder;
-  folder.Write("SETVAR.BAT", "old content that must go");
-  const auto run = RunOnEmulatedPc(host::PcConfig{}, [] {
+  const TempFolder folder;
+  WriteFile(folder / "SETVAR.BAT", "old content that must go");
+  host::PcConfig config;
+  config.current_folder = folder.Path();
+  const auto run = RunOnEmulatedPc(config, [] {
     LastIoCode = 5;
     platform::TextFile file;
     ASSERT_TRUE(CreateTextFile(file, "SETVAR.BAT"));
@@ -151,7 +156,7 @@ TEST(FileErrors, CreateTextFileEmptiesAnExistingFile) {
     platform::Close(file);
   });
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(folder.Read("SETVAR.BAT"), "new");
+  EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), "new");
 }
 
 }  // namespace

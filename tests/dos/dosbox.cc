@@ -4,9 +4,9 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
+
+#include "support/temp_folder.h"
 
 namespace tamrik::dos_test {
 
@@ -18,15 +18,10 @@ namespace fs = std::filesystem;
 // stopped after this many seconds.
 constexpr int kTimeoutSeconds = 120;
 
-std::string ReadHostFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
+// Writes a file, making its folders as needed.
 void WriteHostFile(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
+  WriteFile(path, bytes);
 }
 
 std::string Upper(std::string text) {
@@ -60,7 +55,7 @@ std::string ErrorLevelBatch() {
 std::string DosProgram(const std::string& name) {
   const fs::path path = fs::path(TAMRIK_DOS_DIR) / name;
   EXPECT_TRUE(fs::exists(path)) << path << " has not been built";
-  return ReadHostFile(path);
+  return ReadFile(path).value_or("");
 }
 
 DosBox::DosBox(const std::string& name) : root_(fs::current_path() / "dosbox" / name) {
@@ -117,13 +112,13 @@ void DosBox::Run(const std::vector<std::string>& lines) {
   const int status = std::system(command.c_str());
   EXPECT_TRUE(Exists("C:\\DONE.TXT"))
       << "the batch file did not run to its end (status " << status << "); DOSBox said:\n"
-      << ReadHostFile(root_ / "dosbox.log");
+      << ReadFile(root_ / "dosbox.log").value_or("");
 }
 
 std::optional<std::string> DosBox::Read(const std::string& dos_path) const {
   const fs::path path = HostPath(dos_path);
   if (!fs::is_regular_file(path)) return std::nullopt;
-  return ReadHostFile(path);
+  return ReadFile(path);
 }
 
 std::string DosBox::SaveErrorLevel(const std::string& dos_path) {

@@ -8,90 +8,96 @@
 #include <vector>
 
 #include "dosbox.h"
+#include "support/examples.h"
+#include "support/written_files.h"
 
 namespace tamrik::dos_test {
 namespace {
-
-constexpr char kShade = '\xB0';
-
-// DEBUG.TXT after a fatal error: one CRASH record line.
-std::string CrashRecord(const std::string& headline, const std::string& detail) {
-  return std::string("CRASH") + std::string(4, kShade) + "255/" + headline + "/" + detail + kShade +
-         "\r\n";
-}
-
-std::string SetVarFile(const std::string& name, const std::string& value) {
-  return "@ECHO OFF\r\nSET " + name + "=" + value + "\r\n";
-}
 
 std::string Numbered(const char* stem, std::size_t i) {
   return "C:\\OUT\\" + std::string(stem) + std::to_string(i) + ".TXT";
 }
 
-TEST(TamrikOnDos, SetsTheVariableThroughCall) {
-  struct Row {
-    const char* switches;
-    const char* variable;
-    std::string value;
-  };
-  const std::vector<Row> rows = {
-      {"/v000345 /nMYVAR /c$ /sL /i5", "MYVAR", "00034"},  // the help screen's example
-      {"/v000345 /nV /zY", "V", "345"},
-      {"/v0012345 /nV /zy /sR /i3 /jR /o6 /c0", "V", "000345"},
-      {"/v-007 /nV /zY", "V", "-007"},
-      {"/v0000 /nV /zY", "V", ""},  // an empty value removes the variable
-      {"/vABCDEFGHIJ /nV /sR /i4", "V", "GHIJ"},
-      {"/vABCDEFGHIJ /nV /sL /i4", "V", "ABCD"},
-      {"/vABC /nV /sR /i-3", "V", ""},
-      {"/v42 /nV /jL /o5 /c*", "V", "42***"},
-      {"/v42 /nV /jR /o5 /c*", "V", "***42"},
-      {"/vABCDEFGHIJ /nV /jL /o4", "V", "GHIJ"},
-      {"/vABC /nV /jR /o100 /c*", "V", std::string(80, '*')},
-      {"/vabc /nmyvar", "MYVAR", "abc"},  // the name upper-cased, the value as typed
-      {"/vXYZ", "X", "XYZ"},
-  };
+// The examples of the table that end with `exit_code` and that a DOS batch
+// file can pass on to TAMRIK.EXE. The shell takes "<", ">" and "|" on a
+// command line as redirection or a pipe, so rows that hold them are left out.
+// So are the /b places of the bad rows: on the host a drive letter names no
+// folder, while DOSBox has real drives, and DOSBox gives its own reason for
+// a refused creation (WhereTheFilesGo covers /b under DOS).
+std::vector<Example> ExamplesForDos(int exit_code) {
+  std::vector<Example> kept;
+  for (const Example& example : Examples()) {
+    const std::string& tail = example.command_tail;
+    if (example.exit_code != exit_code || tail.find_first_of("<>|") != std::string::npos) continue;
+    if (tail.find("/b") != std::string::npos || tail.find("/B") != std::string::npos) continue;
+    kept.push_back(example);
+  }
+  return kept;
+}
+
+// A command tail as a batch file line must hold it: "%" doubled.
+std::string BatchText(const std::string& tail) {
+  std::string text;
+  for (char c : tail) text += c == '%' ? std::string("%%") : std::string(1, c);
+  return text;
+}
+
+// The good examples, from one batch file: each run's SETVAR.BAT is kept as
+// C:\OUT\S<n>.TXT, then CALLed, and the variable's value echoed.
+TEST(TamrikOnDos, SetsTheVariableOfEveryGoodExampleThroughCall) {
+  const std::vector<Example> examples = ExamplesForDos(0);
   DosBox dos("values");
   dos.Put("C:\\TOOLS\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
   dos.MakeDirectory("C:\\OUT");
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string variable = rows[i].variable;
-    lines.push_back("SET " + variable + "=OLD");
-    lines.push_back(std::string("C:\\TOOLS\\TAMRIK.EXE ") + rows[i].switches);
+  for (std::size_t i = 0; i < examples.size(); ++i) {
+    const std::string variable = examples[i].Variable();
+    lines.push_back("SET " + BatchText(variable) + "=OLD");
+    lines.push_back("C:\\TOOLS\\TAMRIK.EXE " + BatchText(examples[i].command_tail));
     lines.push_back(DosBox::SaveErrorLevel(Numbered("E", i)));
+    lines.push_back("COPY C:\\TOOLS\\SETVAR.BAT " + Numbered("S", i) + " >NUL");
     lines.push_back("CALL C:\\TOOLS\\SETVAR.BAT");
     lines.push_back("ECHO [%" + variable + "%]>" + Numbered("V", i));
   }
   dos.Run(lines);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE(rows[i].switches);
+  for (std::size_t i = 0; i < examples.size(); ++i) {
+    const Example& example = examples[i];
+    SCOPED_TRACE(example.name + ": " + example.command_tail);
     EXPECT_EQ(dos.ErrorLevel(Numbered("E", i)), 0);
-    EXPECT_EQ(dos.Read(Numbered("V", i)), "[" + rows[i].value + "]\r\n");
+    EXPECT_EQ(dos.Read(Numbered("S", i)), BatchFile(example.set_line));
+    // Two things DOSBox's shell does unlike DOS, so the value cannot show:
+    // it drops a "%%" in a batch line where DOS reads one "%", and a value
+    // of blanks only comes back empty.
+    const bool percent = example.set_line.find('%') != std::string::npos;
+    const bool blanks =
+        !example.Value().empty() && example.Value().find_first_not_of(' ') == std::string::npos;
+    if (percent || blanks) continue;
+    EXPECT_EQ(dos.Read(Numbered("V", i)), "[" + example.Value() + "]\r\n");
   }
 }
 
 // Each row runs its own copy of TAMRIK.EXE in C:\R<n>, next to a SETVAR.BAT
-// and a DEBUG.TXT from an earlier run.
+// and a DEBUG.TXT from an earlier run: the bad examples and a few runs of
+// DOS's own.
 TEST(TamrikOnDos, ExitCodesDebugLogAndEarlierFiles) {
   struct Row {
-    const char* switches;
+    std::string switches;
     int exit_code;
-    const char* debug_headline;  // null: DEBUG.TXT stays as it was
-    const char* debug_detail;
+    std::string headline;  // empty: DEBUG.TXT stays as it was
+    std::string detail;
   };
-  const std::vector<Row> rows = {
-      {"/v1", 0, nullptr, nullptr},
-      {"", 255, nullptr, nullptr},  // the help screen
-      {"/v1 /?", 255, nullptr, nullptr},
-      {"/jX", 255, "Invalid /J value", "Must be one of the following:  NLR"},
-      {"/v1 /sQ", 255, "Invalid /S value", "Must be one of the following:  NLR"},
-      {"/zmaybe", 255, "Invalid /Z value", "Must be one of the following:  YN"},
-      {"/i12x", 255, "Non-numeric value for /I parameter", "12x"},
-      {"/oabc", 255, "Non-numeric value for /O parameter", "abc"},
-      // A SET line with a redirection would empty a file when it runs.
+  std::vector<Row> rows = {
+      {"/v1", 0, "", ""},
+      {"", 255, "", ""},  // the help screen
+      {"/v1 /?", 255, "", ""},
+      // Quotes carry a ">" past the shell; it is the program that refuses it,
+      // since a SET line with a redirection would empty a file when it runs.
       {"\"/va>b\"", 255, "Invalid character > in SET line",
        "Must not hold any of the following:  <>|"},
   };
+  for (const Example& example : ExamplesForDos(255)) {
+    rows.push_back({example.command_tail, example.exit_code, example.headline, example.detail});
+  }
   const std::string old_batch = "REM from an earlier run\r\n";
   const std::string old_log = "an earlier log\r\n";
   DosBox dos("exit_codes");
@@ -102,7 +108,7 @@ TEST(TamrikOnDos, ExitCodesDebugLogAndEarlierFiles) {
     dos.Put(dir + "\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
     dos.Put(dir + "\\SETVAR.BAT", old_batch);
     dos.Put(dir + "\\DEBUG.TXT", old_log);
-    lines.push_back(dir + "\\TAMRIK.EXE " + rows[i].switches);
+    lines.push_back(dir + "\\TAMRIK.EXE " + BatchText(rows[i].switches));
     lines.push_back(DosBox::SaveErrorLevel(Numbered("E", i)));
   }
   dos.Run(lines);
@@ -112,9 +118,9 @@ TEST(TamrikOnDos, ExitCodesDebugLogAndEarlierFiles) {
     const std::string dir = "C:\\R" + std::to_string(i);
     EXPECT_EQ(dos.ErrorLevel(Numbered("E", i)), row.exit_code);
     EXPECT_EQ(dos.Read(dir + "\\DEBUG.TXT"),
-              row.debug_headline ? CrashRecord(row.debug_headline, row.debug_detail) : old_log);
+              row.headline.empty() ? old_log : CrashRecord(row.headline, row.detail));
     if (row.exit_code == 0) {
-      EXPECT_EQ(dos.Read(dir + "\\SETVAR.BAT"), SetVarFile("X", "1"));
+      EXPECT_EQ(dos.Read(dir + "\\SETVAR.BAT"), BatchFile("SET X=1"));
     } else {
       EXPECT_EQ(dos.Read(dir + "\\SETVAR.BAT"), old_batch);
     }
@@ -156,7 +162,7 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
        false,
        "/v000345 /nMYVAR /c$ /sL /i5",
        0,
-       {{"C:\\TOOLS1\\SETVAR.BAT", SetVarFile("MYVAR", "00034")}},
+       {{"C:\\TOOLS1\\SETVAR.BAT", BatchFile("SET MYVAR=00034")}},
        {"C:\\WORK1\\SETVAR.BAT"}},
       {"/b@, the current directory",
        "C:\\TOOLS2",
@@ -164,7 +170,7 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
        false,
        "/v7 /nNUM /jR /o3 /c0 /b@",
        0,
-       {{"C:\\WORK2\\SETVAR.BAT", SetVarFile("NUM", "007")}},
+       {{"C:\\WORK2\\SETVAR.BAT", BatchFile("SET NUM=007")}},
        {"C:\\TOOLS2\\SETVAR.BAT"}},
       {"NullDir",
        "C:\\TOOLS3",
@@ -172,7 +178,7 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
        true,
        "/vN",
        0,
-       {{"C:\\WORK3\\SETVAR.BAT", SetVarFile("X", "N")}},
+       {{"C:\\WORK3\\SETVAR.BAT", BatchFile("SET X=N")}},
        {"C:\\TOOLS3\\SETVAR.BAT"}},
       {"NullDir, the debug log",
        "C:\\TOOLS4",
@@ -189,7 +195,7 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
        false,
        "/vD /bD:\\OUT\\",
        0,
-       {{"D:\\OUT\\SETVAR.BAT", SetVarFile("X", "D")}},
+       {{"D:\\OUT\\SETVAR.BAT", BatchFile("SET X=D")}},
        {"C:\\TOOLS5\\SETVAR.BAT"}},
       {"slashes and lower case",
        "C:\\TOOLS6",
@@ -197,7 +203,7 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
        false,
        "/vT /bc:/temp6",
        0,
-       {{"C:\\TEMP6\\SETVAR.BAT", SetVarFile("X", "T")}},
+       {{"C:\\TEMP6\\SETVAR.BAT", BatchFile("SET X=T")}},
        {"C:\\TOOLS6\\SETVAR.BAT"}},
       {"a directory that does not exist",
        "C:\\TOOLS7",

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "driver/program_runner.h"
 #include "support/emulated_run.h"
+#include "support/program_runner.h"
 #include "support/text_helpers.h"
 #include "support/tmux_pane.h"
 
@@ -49,7 +49,8 @@ const HelpRow kHelpRows[] = {
 };
 
 // A banner row: every cell in `attr`, and the text centred on the 80 columns
-// as the console centres it (it starts at column (80 - length) div 2 + 1).
+// the way the console centres it, from column (80 - length) / 2 + 1 with the
+// half rounded down.
 void ExpectBar(const RunResult& run, unsigned row, std::uint8_t attr, const std::string& name) {
   for (unsigned column = 1; column <= 80; ++column) {
     EXPECT_EQ(run.Attr(column, row), attr) << name << ", row " << row << " column " << column;

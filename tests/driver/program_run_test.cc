@@ -8,17 +8,16 @@
 #include <future>
 #include <regex>
 
-#include "driver/program_runner.h"
+#include "support/examples.h"
+#include "support/program_runner.h"
 
 namespace tamrik::testing {
 namespace {
 
-const std::string kEarlierBatch = BatchFileFor("SET EARLIER=1");
+const std::string kEarlierBatch = BatchFile("SET EARLIER=1");
 const std::string kEarlierLog = "an earlier record\r\n";
 const std::string kHelpMark = "Purpose:  Writes a batch file to alter a DOS variable.";
 
-// A successful run: exit code 0, nothing on the console, SETVAR.BAT holding
-// exactly `set_line`, and nothing else in the folder.
 // Runs each command line in its folder with NullDir set, all at once: error
 // runs pause for a second before they end. The outcomes come in order.
 std::vector<Outcome> RunSideBySide(const std::vector<std::pair<fs::path, std::string>>& runs) {
@@ -32,51 +31,38 @@ std::vector<Outcome> RunSideBySide(const std::vector<std::pair<fs::path, std::st
   return outcomes;
 }
 
+// The examples of the table that end with this exit code.
+std::vector<Example> ExamplesEndingWith(int exit_code) {
+  std::vector<Example> kept;
+  for (const Example& example : Examples()) {
+    if (example.exit_code == exit_code) kept.push_back(example);
+  }
+  return kept;
+}
+
+// A successful run: exit code 0, nothing on the console, SETVAR.BAT holding
+// exactly `set_line`, and nothing else in the folder.
 void ExpectWritten(const fs::path& folder, const Outcome& run, const std::string& set_line,
                    const std::string& row) {
   EXPECT_EQ(run.exit_code, 0) << row << "\n" << run.standard_error;
   EXPECT_EQ(run.standard_output, "") << row;
   EXPECT_EQ(run.standard_error, "") << row << ": a successful run writes nothing on the screen";
-  EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), BatchFileFor(set_line)) << row;
+  EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), BatchFile(set_line)) << row;
   EXPECT_EQ(Listing(folder), std::set<std::string>{"SETVAR.BAT"}) << row;
 }
 
-TEST(ProgramRun, WritesEveryWorkedValueExample) {
-  struct Row {
-    std::string switches;  // besides /v
-    std::string data;      // empty: no /v at all
-    std::string value;
-  };
-  const Row rows[] = {
-      {"/nMYVAR /c$ /sL /i5", "000345", "00034"},
-      {"/zY", "000345", "345"},
-      {"/zy", "000345", "345"},
-      {"/zY", "-007", "-007"},
-      {"/zY", "0000", ""},
-      {"/zY /jR /o8 /c0", "000345", "00000345"},
-      {"/zY /sR /i3 /jR /o6 /c0", "0012345", "000345"},
-      {"/sR /i4", "ABCDEFGHIJ", "GHIJ"},
-      {"/sL /i4", "ABCDEFGHIJ", "ABCD"},
-      {"/sL /i3", "ABC", "ABC"},
-      {"/sL /i0", "ABC", ""},
-      {"/sR /i-3", "ABC", ""},
-      {"/jL /o5 /c*", "42", "42***"},
-      {"/jR /o5 /c*", "42", "***42"},
-      {"/jR /o4", "ABCDEFGHIJ", "GHIJ"},
-      {"/jL /o4", "ABCDEFGHIJ", "GHIJ"},
-      {"/jR /o0", "ABC", ""},
-      {"/jR", "", "        "},
-      {"/jL /o100 /c*", "ABC", "ABC" + std::string(77, '*')},
-      {"/jR /o100 /c*", "ABC", std::string(80, '*')},
-      {"/c$", "000345", "000345"},
-      {"/i3 /o2 /c#", "000345", "000345"},
-  };
-  for (const Row& row : rows) {
-    const TempFolder folder;
-    const std::string line = (row.data.empty() ? "" : "/v" + row.data + " ") + row.switches;
-    const Outcome run = RunTamrik(folder.Path(), Words(line));
-    const std::string name = row.switches.starts_with("/nMYVAR") ? "MYVAR" : "X";
-    ExpectWritten(folder.Path(), run, "SET " + name + "=" + row.value, line);
+// Every good example of the table, each run in an empty folder of its own.
+TEST(ProgramRun, WritesTheSetLineOfEveryGoodExample) {
+  const std::vector<Example> examples = ExamplesEndingWith(0);
+  std::vector<TempFolder> folders(examples.size());
+  std::vector<std::pair<fs::path, std::string>> runs;
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    runs.emplace_back(folders[i].Path(), examples[i].command_tail);
+  }
+  const std::vector<Outcome> outcomes = RunSideBySide(runs);
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    ExpectWritten(folders[i].Path(), outcomes[i], examples[i].set_line,
+                  examples[i].name + ": " + examples[i].command_tail);
   }
 }
 
@@ -135,78 +121,32 @@ TEST(ProgramRun, FollowsTheCommandLine) {
   }
 }
 
-// What a batch interpreter would take for more than an assignment: "%" is
-// doubled, and "<", ">" and "|" that the transformation removes do no harm.
-TEST(ProgramRun, SetLineOnlyAssigns) {
-  const std::pair<std::string, std::string> rows[] = {
-      {"/v50%", "SET X=50%%"},
-      {"/v%PATH% /n%P%", "SET %%P%%=%%PATH%%"},
-      {"/v1 /jR /o3 /c%", "SET X=%%%%1"},
-      {"/v%% /n%", "SET %%=%%%%"},
-      {"/va>B /sL /i1", "SET X=a"},
-      {"/v<A|B /sR /i1", "SET X=B"},
-      {"/v1 /c>", "SET X=1"},
-  };
-  for (const auto& [line, set_line] : rows) {
-    const TempFolder folder;
-    ExpectWritten(folder.Path(), RunTamrik(folder.Path(), Words(line)), set_line, line);
-  }
-}
-
 // Each error ends the run with exit code 255 and the message on the screen,
 // replaces DEBUG.TXT with its one CRASH record and leaves SETVAR.BAT as it
 // was.
-TEST(ProgramRun, ErrorsLeaveOneCrashRecordAndTheBatchFileUntouched) {
-  const std::string not_found = "Invalid path or file name";
-  const std::string nlr = "Must be one of the following:  NLR";
-  const std::string unsafe = "Must not hold any of the following:  <>|";
-  struct Row {
-    std::string line;
-    std::string headline;
-    std::string detail;
-  };
-  const Row rows[] = {
-      {"/jQ /sQ", "Invalid /J value", nlr},
-      {"/sQ /i1x", "Invalid /S value", nlr},
-      {"/v1 /zQ /i1x", "Invalid /Z value", "Must be one of the following:  YN"},
-      {"/i1x /o1y", "Non-numeric value for /I parameter", "1x"},
-      {"/o1y", "Non-numeric value for /O parameter", "1y"},
-      {"/i2147483648", "Non-numeric value for /I parameter", "2147483648"},
-      {"/sleft /i0x10", "Non-numeric value for /I parameter", "0x10"},
-      {"/v1 /bnosuch", "Can not make NOSUCH\\SETVAR.BAT", not_found},
-      {"/v1 /bc:/temp", "Can not make C:\\TEMP\\SETVAR.BAT", not_found},
-      {"/v1 /bD:\\OUT\\", "Can not make D:\\OUT\\SETVAR.BAT", not_found},
-      {"/v1 /bC:", "Can not make C:\\SETVAR.BAT", not_found},
-      {"/va>B", "Invalid character > in SET line", unsafe},
-      {"/vA<B", "Invalid character < in SET line", unsafe},
-      {"/va|more", "Invalid character | in SET line", unsafe},
-      {"/v1 /na>b", "Invalid character > in SET line", unsafe},
-      {"/v1 /n|", "Invalid character | in SET line", unsafe},
-      {"/v1 /jR /o3 /c>", "Invalid character > in SET line", unsafe},
-      {"/v1 /jL /o2 /c<", "Invalid character < in SET line", unsafe},
-      {"/v1 /jL /o2 /c|", "Invalid character | in SET line", unsafe},
-      {"/v% /n<", "Invalid character < in SET line", unsafe},
-  };
-  std::vector<TempFolder> folders(std::size(rows));
+TEST(ProgramRun, EveryBadExampleLeavesOneCrashRecordAndTheBatchFileUntouched) {
+  const std::vector<Example> examples = ExamplesEndingWith(255);
+  std::vector<TempFolder> folders(examples.size());
   std::vector<std::pair<fs::path, std::string>> runs;
   for (std::size_t i = 0; i < folders.size(); ++i) {
     WriteFile(folders[i] / "SETVAR.BAT", kEarlierBatch);
     WriteFile(folders[i] / "DEBUG.TXT", kEarlierLog);
-    runs.emplace_back(folders[i].Path(), rows[i].line);
+    runs.emplace_back(folders[i].Path(), examples[i].command_tail);
   }
   const std::vector<Outcome> outcomes = RunSideBySide(runs);
   for (std::size_t i = 0; i < folders.size(); ++i) {
-    const Row& row = rows[i];
+    const Example& example = examples[i];
     const Outcome& run = outcomes[i];
     const fs::path& folder = folders[i].Path();
-    EXPECT_EQ(run.exit_code, 255) << row.line;
-    EXPECT_EQ(ReadFile(folder / "DEBUG.TXT"), CrashRecord(row.headline, row.detail)) << row.line;
-    EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), kEarlierBatch) << row.line;
+    SCOPED_TRACE(example.name + ": " + example.command_tail);
+    EXPECT_EQ(run.exit_code, example.exit_code);
+    EXPECT_EQ(ReadFile(folder / "DEBUG.TXT"), CrashRecord(example.headline, example.detail));
+    EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), kEarlierBatch);
     // Nothing else: in particular no file named B from "a>B".
-    EXPECT_EQ(Listing(folder), (std::set<std::string>{"DEBUG.TXT", "SETVAR.BAT"})) << row.line;
-    EXPECT_NE(run.standard_error.find(" " + row.headline), std::string::npos) << row.line;
-    EXPECT_NE(run.standard_error.find(row.detail), std::string::npos) << row.line;
-    EXPECT_EQ(run.standard_output, "") << row.line;
+    EXPECT_EQ(Listing(folder), (std::set<std::string>{"DEBUG.TXT", "SETVAR.BAT"}));
+    EXPECT_NE(run.standard_error.find(" " + example.headline), std::string::npos);
+    EXPECT_NE(run.standard_error.find(example.detail), std::string::npos);
+    EXPECT_EQ(run.standard_output, "");
   }
 }
 

@@ -12,6 +12,7 @@
 #include "support/emulated_run.h"
 #include "support/temp_folder.h"
 #include "support/text_helpers.h"
+#include "support/written_files.h"
 
 namespace tamrik {
 namespace {
@@ -227,8 +228,9 @@ TEST(SwitchReader, JoinParamsJoinsBySingleSpaces) {
   for (const auto& c : cases) EXPECT_EQ(Str(JoinParams(View(c.tail))), c.expected) << c.name;
 }
 
-// A switch whose "/" lies beyond the 80th character of the joined parameters
-// is not seen, even when its value would end the run.
+// The switches are looked up in the first 80 characters of the joined
+// parameters only: a bad value that starts further on is never read, so it
+// cannot end the run.
 TEST(SwitchReader, SwitchBeyondTheJoinedTextIsAbsent) {
   const auto run = RunOnEmulatedPc({}, [] {
     std::int32_t value = 0;
@@ -236,12 +238,6 @@ TEST(SwitchReader, SwitchBeyondTheJoinedTextIsAbsent) {
     EXPECT_EQ(value, 8);
   });
   EXPECT_EQ(run.exit_code, 0);
-}
-
-// The CRASH record line as DEBUG.TXT holds it: the label filled with
-// character 176 to 8, a separator, the text and a terminator.
-std::string CrashRecord(const std::string& text) {
-  return "CRASH\xB0\xB0\xB0\xB0" + text + "\xB0\r\n";
 }
 
 // A bad value ends the run with exit code 255; the CRASH record in DEBUG.TXT
@@ -271,8 +267,10 @@ TEST(SwitchReader, BadValuesEndTheRunWithTheirMessages) {
       {"/i-", 'i', true, "", "Non-numeric value for /I parameter", "-"},
   };
   for (const auto& c : cases) {
-    TempFolder folder;
-    const auto run = RunOnEmulatedPc(PcConfig{}, [&c] {
+    const TempFolder folder;
+    PcConfig config;
+    config.current_folder = folder.Path();
+    const auto run = RunOnEmulatedPc(config, [&c] {
       if (c.number) {
         std::int32_t value = 0;
         ReadNumberSwitch(View(c.command), c.letter, 8, value);
@@ -283,8 +281,7 @@ TEST(SwitchReader, BadValuesEndTheRunWithTheirMessages) {
     });
     EXPECT_EQ(run.exit_code, 255) << c.command;
     EXPECT_EQ(run.RowText(2), " " + c.headline) << c.command;
-    EXPECT_EQ(folder.Read("DEBUG.TXT"), CrashRecord("255/" + c.headline + "/" + c.detail))
-        << c.command;
+    EXPECT_EQ(ReadFile(folder / "DEBUG.TXT"), CrashRecord(c.headline, c.detail)) << c.command;
   }
 }
 

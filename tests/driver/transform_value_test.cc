@@ -1,5 +1,6 @@
-// The value transformation: every worked example, the documented edge cases
-// and the choices for lengths outside the 16-bit and 8-bit limits.
+// The value transformation. The examples of the table run from the command
+// line to the SET line; the other cases set Settings directly, to reach the
+// boundaries of each step and 32-bit lengths that no text comes near.
 #include "driver/transform_value.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,12 @@
 #include <climits>
 #include <string>
 
+#include "support/emulated_run.h"
+#include "support/examples.h"
 #include "support/text_helpers.h"
 
+#include "driver/batch_file.h"
+#include "driver/program.h"
 #include "driver/settings.h"
 
 namespace tamrik {
@@ -45,76 +50,24 @@ void RunTable(const std::initializer_list<Case>& cases) {
   for (const auto& c : cases) EXPECT_EQ(Transform(c), c.expected) << c.name;
 }
 
-TEST(TransformValue, WorkedExamples) {
-  RunTable({
-      {.name = "help example /sL /i5",
-       .data = "000345",
-       .sub = "L",
-       .sub_length = 5,
-       .pad = "$",
-       .expected = "00034"},
-      {.name = "/zY", .data = "000345", .strip = "Y", .expected = "345"},
-      {.name = "/zY minus ends the stripping", .data = "-007", .strip = "Y", .expected = "-007"},
-      {.name = "/zY zeros only", .data = "0000", .strip = "Y", .expected = ""},
-      {.name = "/zY /jR /o8 /c0",
-       .data = "000345",
-       .strip = "Y",
-       .justify = "R",
-       .justify_length = 8,
-       .pad = "0",
-       .expected = "00000345"},
-      {.name = "/zY /sR /i3 /jR /o6 /c0",
-       .data = "0012345",
-       .strip = "Y",
-       .sub = "R",
-       .sub_length = 3,
-       .justify = "R",
-       .justify_length = 6,
-       .pad = "0",
-       .expected = "000345"},
-      {.name = "/sR /i4", .data = "ABCDEFGHIJ", .sub = "R", .sub_length = 4, .expected = "GHIJ"},
-      {.name = "/sL /i4", .data = "ABCDEFGHIJ", .sub = "L", .sub_length = 4, .expected = "ABCD"},
-      {.name = "/sL /i3 whole", .data = "ABC", .sub = "L", .sub_length = 3, .expected = "ABC"},
-      {.name = "/sL /i0", .data = "ABC", .sub = "L", .sub_length = 0, .expected = ""},
-      {.name = "/sR /i-3", .data = "ABC", .sub = "R", .sub_length = -3, .expected = ""},
-      {.name = "/jL /o5 /c*",
-       .data = "42",
-       .justify = "L",
-       .justify_length = 5,
-       .pad = "*",
-       .expected = "42***"},
-      {.name = "/jR /o5 /c*",
-       .data = "42",
-       .justify = "R",
-       .justify_length = 5,
-       .pad = "*",
-       .expected = "***42"},
-      {.name = "/jR /o4 cuts the left end",
-       .data = "ABCDEFGHIJ",
-       .justify = "R",
-       .justify_length = 4,
-       .expected = "GHIJ"},
-      {.name = "/jL /o4 cuts the left end too",
-       .data = "ABCDEFGHIJ",
-       .justify = "L",
-       .justify_length = 4,
-       .expected = "GHIJ"},
-      {.name = "/jR /o0", .data = "ABC", .justify = "R", .justify_length = 0, .expected = ""},
-      {.name = "/jR without data", .data = "", .justify = "R", .expected = "        "},
-      {.name = "/jL /o100 /c*",
-       .data = "ABC",
-       .justify = "L",
-       .justify_length = 100,
-       .pad = "*",
-       .expected = "ABC" + std::string(77, '*')},
-      {.name = "/jR /o100 /c*",
-       .data = "ABC",
-       .justify = "R",
-       .justify_length = 100,
-       .pad = "*",
-       .expected = std::string(80, '*')},
-      {.name = "/c$ only", .data = "000345", .pad = "$", .expected = "000345"},
-  });
+// Every good example of the table, from the command line to the SET line:
+// the switches read, the value transformed and the line composed, on the
+// emulated PC and without touching a file.
+TEST(TransformValue, GivesTheSetLineOfEveryExample) {
+  for (const Example& example : Examples()) {
+    if (!example.Succeeds()) continue;
+    host::PcConfig config;
+    config.command_tail = " " + example.command_tail;
+    const auto run = host::RunOnEmulatedPc(config, [&example] {
+      Settings = SettingsRecord{};  // as loaded, whatever the tests above left in it
+      ReadCommandTail();
+      ReadSettings();
+      TransformValue();
+      EXPECT_EQ(Str(ComposeSetLine(Settings.VarName, Settings.DataText)), example.set_line)
+          << example.name << ": " << example.command_tail;
+    });
+    EXPECT_EQ(run.exit_code, 0) << example.name;
+  }
 }
 
 TEST(TransformValue, EdgeCases) {
@@ -158,10 +111,12 @@ TEST(TransformValue, EdgeCases) {
   });
 }
 
-// Outside the limits the rules extend naturally: a negative length of any
-// size keeps nothing, and a width above 255 pads as if it fitted and keeps
-// the first 80 characters.
-TEST(TransformValue, LengthsOutsideTheLimits) {
+// Lengths are 32-bit numbers, so they reach far past any text: a negative
+// length of any size keeps nothing, a substring longer than the text keeps it
+// whole, and a justify width above 255 pads as 255 would, which the
+// 80-character value then cuts to the text filled up to 80 characters, or to
+// 80 fill characters.
+TEST(TransformValue, LengthsOfAnySize) {
   RunTable({
       {.name = "/sR INT_MIN", .data = "ABC", .sub = "R", .sub_length = INT32_MIN, .expected = ""},
       {.name = "/sL INT_MIN", .data = "ABC", .sub = "L", .sub_length = INT32_MIN, .expected = ""},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "screen/direct_write.h"
 #include "support/emulated_run.h"
 
 namespace tamrik::host {
@@ -171,25 +172,15 @@ TEST(EmulatedPc, BiosDataAreaHoldsTheConfiguredRowsAndCursor) {
   EXPECT_EQ(run.PeekWord(0x40, 0x4A), 80);
 }
 
-// Waits for a retrace the way a snow-free screen write does, and says how
-// many reads of the status port it took.
-unsigned WaitForRetrace() {
-  unsigned reads = 0;
-  for (;;) {
-    const std::uint8_t status = platform::ReadPort(0x3DA);
-    ++reads;
-    if (status & 0x08) return reads;
-    if ((status & 0x01) == 0) break;
-  }
-  while ((platform::ReadPort(0x3DA) & 0x01) == 0) ++reads;
-  return reads + 1;
-}
-
 TEST(EmulatedPc, StatusPortCyclesThroughDisplayAndBothRetraces) {
   const RunResult run = RunOnEmulatedPc({}, [] {
-    // A wait that starts at each point of the cycle ends, and soon.
-    for (unsigned start = 0; start < sizeof kRetraceCycle; ++start) {
-      EXPECT_LE(WaitForRetrace(), 2 * sizeof kRetraceCycle);
+    // The screen code's retrace wait, started at each point of the cycle,
+    // ends, and soon.
+    for (std::uint8_t start = 0; start < sizeof kRetraceCycle; ++start) {
+      Pc().retrace_phase = start;
+      const std::size_t before = Pc().event_count;
+      WaitForRetrace();
+      EXPECT_LE(Pc().event_count - before, 2 * sizeof kRetraceCycle) << "from " << +start;
     }
     EXPECT_EQ(platform::ReadPort(0x3BA), 0xFF) << "a port nobody answers";
   });

@@ -1,6 +1,6 @@
-// Program end: the exit-procedure chain (last installed first; one that
-// reinstalls the procedure it replaced hands over to it), Halt's exit code
-// and the run-time error line after the chain.
+// Program end: the chain of exit procedures, newest first, where each one
+// passes control on by putting back the procedure it displaced; then Halt's
+// exit code and the run-time error line, which come after the chain.
 #include "platform/program_end.h"
 
 #include <gtest/gtest.h>

@@ -8,14 +8,13 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "support/emulated_run.h"
+#include "support/temp_folder.h"
 #include "support/text_helpers.h"
 
 namespace tamrik::host {
@@ -24,35 +23,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tamrik::platform;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
-
 // Each test works in a fresh directory, in recording mode.
 class TextFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tamrik-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    SetIoStopping(false);
-  }
+  void SetUp() override { SetIoStopping(false); }
   void TearDown() override {
     TakeIoResult();
     SetIoStopping(true);
-    fs::remove_all(dir_);
   }
 
   // The DOS name of a file in the test directory: backslashes throughout.
   std::string Dos(const std::string& relative) const {
-    std::string name = dir_.string() + "\\" + relative;
+    std::string name = folder_.Path().string() + "\\" + relative;
     std::replace(name.begin(), name.end(), '/', '\\');
     return name;
   }
@@ -70,7 +52,7 @@ class TextFiles : public ::testing::Test {
     return code;
   }
 
-  fs::path dir_;
+  const TempFolder folder_;
 };
 
 TEST_F(TextFiles, CreateFailuresGiveDosCodes) {
@@ -98,17 +80,17 @@ TEST_F(TextFiles, CreateFailuresGiveDosCodes) {
       {"a drive letter without a directory", nullptr, "c:OUT.TXT", 3},
   };
   for (const Case& c : cases) {
-    if (c.setup) c.setup(dir_);
+    if (c.setup) c.setup(folder_.Path());
     const bool has_drive = c.file.size() > 1 && c.file[1] == ':';
     EXPECT_EQ(CreateCode(has_drive ? c.file : Dos(c.file)), c.code) << c.name;
   }
-  EXPECT_EQ(ReadFile(dir_ / "LOCKED.TXT"), "keep") << "a read-only file is not emptied";
-  EXPECT_TRUE(fs::exists(dir_ / "NEW.TXT"));
+  EXPECT_EQ(ReadFile(folder_ / "LOCKED.TXT"), "keep") << "a read-only file is not emptied";
+  EXPECT_TRUE(fs::exists(folder_ / "NEW.TXT"));
 }
 
 TEST_F(TextFiles, ExistingNamesMatchInAnyCase) {
-  fs::create_directory(dir_ / "Data");
-  WriteFile(dir_ / "Data" / "report.txt", "old content");
+  fs::create_directory(folder_ / "Data");
+  WriteFile(folder_ / "Data" / "report.txt", "old content");
   for (const char* name : {"DATA\\REPORT.TXT", "data\\NEW.TXT"}) {
     TextFile file;
     Bind(file, View(Dos(name)));
@@ -118,13 +100,13 @@ TEST_F(TextFiles, ExistingNamesMatchInAnyCase) {
     EXPECT_EQ(TakeIoResult(), 0) << name;
   }
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir_ / "Data")) {
+  for (const auto& entry : fs::directory_iterator(folder_ / "Data")) {
     names.insert(entry.path().filename().string());
   }
   EXPECT_EQ(names, (std::set<std::string>{"NEW.TXT", "report.txt"}))
       << "the existing file was reused, the new one named as given";
-  EXPECT_EQ(ReadFile(dir_ / "Data" / "report.txt"), "new");
-  EXPECT_FALSE(fs::exists(dir_ / "DATA")) << "no second directory";
+  EXPECT_EQ(ReadFile(folder_ / "Data" / "report.txt"), "new");
+  EXPECT_FALSE(fs::exists(folder_ / "DATA")) << "no second directory";
 }
 
 TEST_F(TextFiles, FullDeviceGivesDiskFull) {
@@ -149,7 +131,7 @@ TEST_F(TextFiles, FullDeviceGivesDiskFull) {
 }
 
 TEST_F(TextFiles, BufferHolds128Bytes) {
-  const fs::path path = dir_ / "BUF.TXT";
+  const fs::path path = folder_ / "BUF.TXT";
   TextFile file;
   Bind(file, View(Dos("BUF.TXT")));
   Create(file);

@@ -7,18 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "driver/program_runner.h"
 #include "driver/version.h"
 #include "release/shell.h"
+#include "support/program_runner.h"
+#include "support/temp_folder.h"
 #include "support/text_helpers.h"
+#include "support/written_files.h"
 
 namespace tamrik::release_test {
 namespace {
 
-using testing::BatchFileFor;
-using testing::ReadFile;
 using testing::RunTamrik;
-using testing::TempFolder;
 
 // Installs this build into `prefix`; false (with cmake's output as a test
 // failure) when that fails.
@@ -78,7 +77,7 @@ TEST(InstalledTree, ProgramWritesSetvarWhereItShould) {
     const testing::Outcome run = RunTamrik(prefix / "work", row.arguments, row.environment,
                                            (prefix / "bin/tamrik").string());
     EXPECT_EQ(run.exit_code, 0) << run.standard_error;
-    EXPECT_EQ(ReadFile(prefix / row.folder / "SETVAR.BAT"), BatchFileFor(row.set_line));
+    EXPECT_EQ(ReadFile(prefix / row.folder / "SETVAR.BAT"), BatchFile(row.set_line));
     const std::string other = std::string(row.folder) == "bin" ? "work" : "bin";
     EXPECT_FALSE(ReadFile(prefix / other / "SETVAR.BAT").has_value()) << other;
   }

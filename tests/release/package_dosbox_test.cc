@@ -8,6 +8,7 @@
 
 #include "dos/dosbox.h"
 #include "release/shell.h"
+#include "support/written_files.h"
 
 namespace tamrik::release_test {
 namespace {
@@ -67,8 +68,8 @@ TEST(FreeDosPackageOnDos, InstalledProgramSetsVariablesThroughCall) {
   EXPECT_EQ(dos.Read("C:\\V2.TXT"), "[00000042]\r\n");
   EXPECT_EQ(dos.ErrorLevel("C:\\E3.TXT"), 255);
   EXPECT_EQ(dos.ErrorLevel("C:\\E4.TXT"), 255);
-  const std::string log = dos.Read("C:\\FDOS\\BIN\\DEBUG.TXT").value_or("");
-  EXPECT_NE(log.find("Invalid /J value"), std::string::npos) << log;
+  EXPECT_EQ(dos.Read("C:\\FDOS\\BIN\\DEBUG.TXT"),
+            CrashRecord("Invalid /J value", "Must be one of the following:  NLR"));
 }
 
 }  // namespace

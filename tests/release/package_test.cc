@@ -11,17 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "driver/program_runner.h"
 #include "driver/version.h"
 #include "release/shell.h"
+#include "support/temp_folder.h"
 #include "support/text_helpers.h"
 
 namespace tamrik::release_test {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadFile;
-using testing::TempFolder;
 
 const fs::path kDist = RELEASE_DIST_DIR;
 

@@ -33,6 +33,9 @@ void NoteFailedChecks() {
   dup2(output_fd, STDOUT_FILENO);
   close(output_fd);
   alarm(kTimeLimitSeconds);
+  if (!config.current_folder.empty() && chdir(config.current_folder.c_str()) != 0) {
+    ADD_FAILURE() << "cannot work in " << config.current_folder;
+  }
   AttachPc(&pc);
   Runtime& run = Host();
   run = Runtime{};

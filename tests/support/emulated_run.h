@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ struct PcConfig : PcSetup {
   std::string program_path = "C:\\TOOLS\\TAMRIK.EXE";
   std::vector<std::string> environment;  // "NAME=value" entries, in order
   std::string keys;                      // what ReadKey returns, in order
+  // The current directory of the run, where relative names such as
+  // SETVAR.BAT and DEBUG.TXT land; empty: the test's own.
+  std::filesystem::path current_folder;
 };
 
 class RunResult {

@@ -1,6 +1,19 @@
-// A fresh folder under /tmp for one test, made the current directory while
-// the test runs (the program writes SETVAR.BAT and DEBUG.TXT relative to it),
-// and removed afterwards with everything in it.
+// A fresh folder under /tmp for one test, removed afterwards with everything
+// in it, and the few file helpers that the tests use to look into it. /tmp
+// keeps the DOS form of its paths short, which matters because the program
+// falls back to the current directory when its own directory is longer than
+// 40 characters.
+//
+//   const TempFolder folder;
+//   WriteFile(folder / "DEBUG.TXT", "an earlier record\r\n");
+//   PcConfig config;
+//   config.current_folder = folder.Path();  // code on the emulated PC works there
+//   ...
+//   EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), "@ECHO OFF\r\nSET X=1\r\n");
+//
+// The folder never becomes the test process's current directory: several
+// may live at once, and a run on the emulated PC or of the built program is
+// told where to work.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,44 +21,59 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace tamrik {
 
 class TempFolder {
  public:
-  TempFolder() : previous_(std::filesystem::current_path()) {
+  TempFolder() {
     char pattern[] = "/tmp/tamrik-test-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) ADD_FAILURE() << "cannot make a temporary folder";
+    if (mkdtemp(pattern) == nullptr) {
+      ADD_FAILURE() << "cannot make a temporary folder";
+      return;
+    }
     path_ = pattern;
-    std::filesystem::current_path(path_);
   }
   ~TempFolder() {
-    std::filesystem::current_path(previous_);
+    if (path_.empty()) return;
     std::error_code ignored;
+    // A read-only file or folder that a test left must not stop the clean-up.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path_, ignored);
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
-
-  // The whole content of a file in the folder, byte for byte; empty when it is missing.
-  std::string Read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-  }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
-  void Write(const std::string& name, const std::string& content) const {
-    std::ofstream(path_ / name, std::ios::binary) << content;
-  }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
  private:
-  std::filesystem::path previous_;
   std::filesystem::path path_;
 };
+
+// The whole content of a file, byte for byte, or nothing when it does not exist.
+inline std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The names in a folder, sorted.
+inline std::set<std::string> Listing(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
 
 }  // namespace tamrik

@@ -11,65 +11,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <set>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
+#include "support/written_files.h"
 
 namespace tamrik::testing {
 
 namespace fs = std::filesystem;
 
 inline const std::string kProgram = TAMRIK_PROGRAM;
-
-// A fresh folder under /tmp, removed with everything in it at the end. /tmp
-// keeps the DOS form of its paths short (the program directory holds at
-// most 40 characters).
-class TempFolder {
- public:
-  TempFolder() {
-    char name[] = "/tmp/tamrik-run-XXXXXX";
-    if (mkdtemp(name) != nullptr) path_ = name;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    // A read-only file or folder left by a test must not stop the clean-up.
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const fs::path& Path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
-
-// The whole content of a file, or nothing when it does not exist.
-inline std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The names in a folder, sorted.
-inline std::set<std::string> Listing(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 // A host path in the DOS form that the program reads: "/" becomes "\".
 inline std::string DosForm(const fs::path& path) {
@@ -144,16 +97,6 @@ inline Outcome RunTamrik(const fs::path& folder, const std::vector<std::string>&
   unlink(output_name);
   unlink(error_name);
   return outcome;
-}
-
-// SETVAR.BAT as the program must write it for this SET line.
-inline std::string BatchFileFor(const std::string& set_line) {
-  return "@ECHO OFF\r\n" + set_line + "\r\n";
-}
-
-// DEBUG.TXT after a fatal error with this headline and detail: one CRASH record.
-inline std::string CrashRecord(const std::string& headline, const std::string& detail) {
-  return std::string("CRASH\xB0\xB0\xB0\xB0") + "255/" + headline + "/" + detail + "\xB0\r\n";
 }
 
 }  // namespace tamrik::testing
