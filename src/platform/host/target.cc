@@ -19,7 +19,7 @@ namespace tamrik::platform::target {
 using host::Host;
 
 void WriteStandardOutput(TextView text) {
-  if (Host().standard_output_on_console) {
+  if (Host().standard_output_on_console != nullptr && Host().standard_output_on_console()) {
     host::ConsoleTeletype(text);
     return;
   }
