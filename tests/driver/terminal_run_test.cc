@@ -119,6 +119,37 @@ TEST(TerminalRun, EverySizeShowsEveryCharacterBelowEarlierLines) {
   }
 }
 
+// When DEBUG.TXT cannot take its record, the failure line goes on the
+// screen's bottom row: in a tall terminal below the message, not over what
+// the terminal showed before, and the prompt comes below it. The key that
+// answers it is the only one taken; the next one stays for the shell.
+TEST(TerminalRun, FailureLineStaysBelowEarlierLines) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const TempFolder folder;
+  fs::create_symlink("/dev/full", folder / "DEBUG.TXT");
+  // A record longer than the file's buffer is written while the record
+  // write is checked, so the full device shows there.
+  const TmuxPane tmux(
+      "cd " + folder.Path().string() + " && unset NO_COLOR; seq 5; NullDir=1 " + kProgram + " /i" +
+          std::string(90, 'x') +
+          "; printf \"after-%s\\n\" $?; IFS= read -r L; printf \"read-[%s]\" \"$L\"",
+      80, 60);
+  ASSERT_TRUE(tmux.WaitFor("BUG"));
+  tmux.SendKeys("ab Enter");
+  ASSERT_TRUE(tmux.WaitFor("read-"));
+  const Pane pane = tmux.Capture();
+  for (unsigned line = 1; line <= 5; ++line) {
+    EXPECT_EQ(TextAt(pane, line, 1, 2), std::to_string(line) + " ") << "earlier lines intact";
+  }
+  const Layout layout = LayoutFor(80, 6);
+  EXPECT_EQ(RowText(pane, layout, 1), " Non-numeric value for /I parameter");
+  const std::string failure = "\u2591BUG\u2591101\u2591CRASH\u2591255/Non-numeric";
+  EXPECT_EQ(RowText(pane, layout, 24).substr(0, failure.size()), failure);
+  EXPECT_EQ(RowCell(pane, layout, 24, 1).bg, kRed);
+  EXPECT_EQ(TextAt(pane, layout.first_line + 25, 1, 10), "after-255 ") << "the prompt comes below";
+  EXPECT_EQ(TextAt(pane, layout.first_line + 26, 1, 9), "read-[b] ");
+}
+
 // A run in the background of a shell with job control never stops on the
 // terminal: a run that shows nothing does not touch it, and one that shows
 // something writes plain text to standard error. With `stty tostop` any

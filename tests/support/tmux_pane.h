@@ -143,6 +143,9 @@ class TmuxPane {
   // Everything the pane has shown, its history first, with lines that the
   // terminal wrapped joined again.
   Pane CaptureAll() const { return ParsePane(Shell(tmux_ + "capture-pane -e -N -J -p -S -")); }
+  // Types into the pane: tmux key names separated by blanks, such as
+  // "ab Enter" (a word that is no key name is typed as its characters).
+  void SendKeys(const std::string& keys) const { Shell(tmux_ + "send-keys " + keys + " 2>&1"); }
   // A tmux format such as "#{cursor_flag}" for the pane, without the newline.
   std::string Format(const std::string& format) const {
     std::string value = Shell(tmux_ + "display-message -p '" + format + "'");
