@@ -14,7 +14,7 @@
 namespace tamrik::testing {
 namespace {
 
-enum Ansi { kRed = 1, kBlue = 4, kBrightYellow = 11, kBrightWhite = 15 };
+enum Ansi { kRed = 1, kBlue = 4, kLightRed = 9, kBrightYellow = 11, kBrightWhite = 15 };
 
 // How a terminal `columns` wide shows the program's 80-column rows: each on
 // as many lines of `width` cells as it takes, the top row from `first_line`.
@@ -84,6 +84,12 @@ TEST(TerminalRun, EverySizeShowsEveryCharacterBelowEarlierLines) {
       {100, 300, "/jQ", kBadJustify, 6, headline},
       {40, 10, "", help, 20, {0, 0, kBrightWhite, kBlue}},
       {79, 25, "", help, 20, {1, 79, kBrightYellow, kBlue}},
+      {80,
+       25,
+       "/i1\xC3\xA9",
+       {"", " Non-numeric value for /I parameter", "", "1\xC3\xA9"},
+       6,
+       {3, 0, kLightRed, -1}},
   };
   for (const Row& row : rows) {
     const std::string label =

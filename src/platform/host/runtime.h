@@ -30,6 +30,9 @@ struct Runtime {
   // asked only when that line is written. Null: never.
   bool (*standard_output_on_console)() = nullptr;
   ShortText<kCommandTailCapacity> command_tail;
+  // The first character of the arguments that code page 437 lacks, named
+  // for a message ("U+20AC"); empty when they all converted.
+  Text refused_character;
   Text program_path;
   std::vector<std::string> environment;
   // Runs last, right before the process ends.

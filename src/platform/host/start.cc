@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/host/locale_text.h"
 #include "platform/host/presenter.h"
 #include "platform/host/runtime.h"
 #include "platform/host/terminal.h"
@@ -52,7 +53,12 @@ std::vector<std::string> DosEnvironment(const char* const* entries) {
 
 Text DosProgramPath() {
   std::error_code error;
-  std::string path = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  const std::string host_path = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  std::string path;
+  std::string refused;
+  // A path that code page 437 cannot spell is not known, as on DOS before
+  // 3.0: the program's files then go to the current directory.
+  if (!ToCodePage437(host_path, path, refused)) return Text();
   for (char& c : path) {
     if (c == '/') c = '\\';
   }
@@ -81,7 +87,12 @@ void StartHost(int argc, const char* const* argv) {
   run.presenter = terminal;
   run.standard_output_on_console = [] { return terminal->ShowsStandardOutput(*pc); };
   run.real_time = true;
-  const std::string tail = JoinArguments(argc, argv);
+  UseEnvironmentEncoding();
+  std::string tail;
+  std::string refused;
+  if (!ToCodePage437(JoinArguments(argc, argv), tail, refused)) {
+    run.refused_character = TextView(refused.data(), static_cast<unsigned>(refused.size()));
+  }
   run.command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
   run.program_path = DosProgramPath();
   run.environment = DosEnvironment(environ);

@@ -15,9 +15,10 @@ namespace tamrik::host {
 std::string JoinArguments(int argc, const char* const* argv);
 
 // The program file's full path in DOS form: the absolute host path of the
-// running executable with every "/" turned into "\" (so "/opt/bin/tamrik"
-// reads "\opt\bin\tamrik"); file names given back in that form find their way
-// to the same directory.
+// running executable in code page 437 with every "/" turned into "\" (so
+// "/opt/bin/tamrik" reads "\opt\bin\tamrik"); file names given back in that
+// form find their way to the same directory. Empty when code page 437 cannot
+// spell the path.
 Text DosProgramPath();
 
 // The environment as DOS keeps it: SET stores names in upper case, so each
@@ -30,7 +31,9 @@ std::vector<std::string> DosEnvironment(const char* const* entries);
 // terminal's size, in mode 3, or mode 2 (80 columns, black and white) when
 // NO_COLOR is set non-empty or TERM names no terminal that can show colour;
 // the cursor starts at the top left of a blank screen. The screen is shown on
-// the terminal only once the program shows something (terminal.h).
+// the terminal only once the program shows something (terminal.h). The
+// arguments come in the locale's encoding and reach the program in code page
+// 437 (locale_text.h).
 void StartHost(int argc, const char* const* argv);
 
 }  // namespace tamrik::host

@@ -35,6 +35,10 @@ Text ProgramPath() {
   return Host().program_path;
 }
 
+Text RefusedCharacter() {
+  return Host().refused_character;
+}
+
 bool EnvironmentEntry(unsigned index, Text& entry) {
   const auto& environment = Host().environment;
   if (index >= environment.size()) return false;
