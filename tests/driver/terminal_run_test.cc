@@ -218,8 +218,10 @@ TEST(TerminalRun, KeysTypedAheadStayForTheNextReader) {
       {"", Answers::kAtOnce, 255, "Purpose:"},
   };
   for (const Row& row : rows) {
-    const std::string label =
-        "'" + row.arguments + "', answers " + std::to_string(static_cast<int>(row.answers));
+    const std::string label = "'" + row.arguments + "', answers " +
+                              (row.answers == Answers::kAtOnce ? "at once"
+                               : row.answers == Answers::kLate ? "late"
+                                                               : "never");
     const TempFolder folder;
     // The first read takes "go" only, so the typed line waits in the
     // terminal while the program runs.
