@@ -1,5 +1,6 @@
 #include "driver/program.h"
 
+#include "console/fatal_exit.h"
 #include "console/start_up.h"
 #include "driver/batch_file.h"
 #include "driver/help_screen.h"
@@ -46,6 +47,13 @@ void RunProgram() {
 }
 
 void ReadCommandTail() {
+  // What was typed cannot be told to DOS programs; any value taken from the
+  // rest of the line could end up as the wrong bytes in the batch file.
+  const Text refused = platform::RefusedCharacter();
+  if (!refused.Empty()) {
+    FatalExit(platform::kExitError, "Unusable character in parameters: " + refused,
+              "Only characters of code page 437 can be used");
+  }
   CommandTail = JoinParams(platform::RawCommandTail());
 }
 

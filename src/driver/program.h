@@ -12,7 +12,8 @@ extern ShortText<80> CommandTail;
 
 // Never returns: every path ends the program.
 [[noreturn]] void RunProgram();
-// Fills CommandTail from the command line.
+// Fills CommandTail from the command line; a character that the platform
+// could not give in code page 437 ends the run.
 void ReadCommandTail();
 // Fills every field of Settings from CommandTail; a bad value ends the run.
 void ReadSettings();

@@ -13,6 +13,11 @@ namespace tamrik::platform {
 // The command tail as the program was given it, before any splitting.
 TextView RawCommandTail();
 
+// A character that the system's command line held but code page 437 lacks,
+// named for a message ("U+20AC"); empty when there was none. The command tail
+// cannot stand for what was typed then.
+Text RefusedCharacter();
+
 std::uint8_t ParamCount();
 // Empty for an index past the last parameter.
 Text ParamStr(std::uint8_t index);

@@ -270,6 +270,81 @@ TEST(ProgramRun, CrashRecordGoesBesideTheProgram) {
   EXPECT_TRUE(fs::is_empty(folder / "work"));
 }
 
+// Parameters come in the locale's encoding and reach the program in code
+// page 437, the DOS character set, so that é is written as byte 82h; file
+// names go back the same way. A character that code page 437 lacks is
+// refused before anything else happens. In the C locale bytes pass as they
+// are.
+TEST(ProgramRun, ParametersComeInTheLocalesEncoding) {
+  const std::string utf8 = "LC_ALL=C.UTF-8";
+  struct Row {
+    std::string locale;  // an environment entry, or empty for none
+    std::string line;
+    std::string set_line;  // the batch file's SET line, or empty when refused
+    std::string refused;   // how the refusal names the character
+    std::string place;     // where SETVAR.BAT goes, under the run's folder
+  };
+  const Row rows[] = {
+      {utf8, "/v\xC3\xA9t\xC3\xA9", "SET X=\x82t\x82", "", ""},
+      {"LANG=C.UTF-8",
+       "/v\xC3\x87"
+       "a /c\xC2\xB0 /jR /o4",
+       "SET X=\xF8\xF8\x80"
+       "a",
+       "", ""},
+      {utf8, "/v1 /bcaf\xC3\xA9", "SET X=1", "", "caf\xC3\xA9"},
+      {"LC_ALL=C", "/v\xC3\xA9", "SET X=\xC3\xA9", "", ""},
+      {"", "/v\xC3\xA9", "SET X=\xC3\xA9", "", ""},
+      {utf8, "/v\xE2\x82\xAC", "", "U+20AC", ""},
+      {utf8, "/v1 /? \xE2\x82\xAC", "", "U+20AC", ""},
+      {utf8, "/v\xE2\x98\xBA", "", "U+263A", ""},
+      {utf8, "/v\xC3", "", "byte C3h", ""},
+  };
+  for (const Row& row : rows) {
+    const TempFolder folder;
+    fs::create_directory(folder / "caf\xC3\xA9");
+    std::vector<std::string> environment{"NullDir=1"};
+    if (!row.locale.empty()) environment.push_back(row.locale);
+    const Outcome run = RunTamrik(folder.Path(), Words(row.line), environment);
+    const std::string label = row.locale + " " + row.line;
+    if (row.refused.empty()) {
+      EXPECT_EQ(run.exit_code, 0) << label << "\n" << run.standard_error;
+      EXPECT_EQ(ReadFile(folder / row.place / "SETVAR.BAT"), BatchFile(row.set_line)) << label;
+      continue;
+    }
+    const std::string headline = "Unusable character in parameters: " + row.refused;
+    EXPECT_EQ(run.exit_code, 255) << label;
+    EXPECT_EQ(ReadFile(folder / "DEBUG.TXT"),
+              CrashRecord(headline, "Only characters of code page 437 can be used"))
+        << label;
+    EXPECT_EQ(Listing(folder.Path()), (std::set<std::string>{"DEBUG.TXT", "caf\xC3\xA9"})) << label;
+    EXPECT_NE(run.standard_error.find(headline), std::string::npos) << label;
+    EXPECT_EQ(run.standard_error.find(kHelpMark), std::string::npos) << label;
+  }
+}
+
+// The program's own folder may have any name: one that code page 437 can
+// spell takes DEBUG.TXT, and one that it cannot is not known, so the record
+// goes to the current folder.
+TEST(ProgramRun, ProgramFolderInTheLocalesEncoding) {
+  const struct {
+    std::string bin;
+    std::string record_in;
+  } rows[] = {{"bin-\xC3\xA9", "bin-\xC3\xA9"}, {"bin-\xE2\x82\xAC", "work"}};
+  for (const auto& row : rows) {
+    const TempFolder folder;
+    fs::create_directory(folder / row.bin);
+    fs::create_directory(folder / "work");
+    const fs::path program = folder / row.bin / "tamrik";
+    fs::copy_file(kProgram, program);
+    const Outcome run = RunTamrik(folder / "work", Words("/v1 /jx"), {"LC_ALL=C.UTF-8"}, program);
+    EXPECT_EQ(run.exit_code, 255) << row.bin;
+    EXPECT_EQ(ReadFile(folder / row.record_in / "DEBUG.TXT"),
+              CrashRecord("Invalid /J value", "Must be one of the following:  NLR"))
+        << row.bin;
+  }
+}
+
 TEST(ProgramRun, RunningAgainReplacesTheFile) {
   const TempFolder folder;
   ExpectWritten(folder.Path(), RunTamrik(folder.Path(), Words("/vLONGER_VALUE /nFIRST")),

@@ -3,6 +3,9 @@
 // centred text in light cyan, a word in blue followed by the start-up mode,
 // and a word written straight into screen memory at row 20, column 75. It
 // hides the cursor and leaves showing it again to the platform's end.
+// Given the parameter "lines", it writes the lines "line 1" to "line 30"
+// instead, five more than the screen holds.
+#include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/entry.h"
 #include "platform/machine.h"
@@ -23,6 +26,13 @@ void WriteCentred(TextView text) {
 
 void ProgramEntry() {
   using namespace platform;
+  if (RawCommandTail() == TextView("lines")) {
+    for (int line = 1; line <= 30; ++line) {
+      WriteConsole("line " + IntToText(line));
+      WriteConsoleLineEnd();
+    }
+    Halt(0);
+  }
   const std::uint8_t start = TextAttr();
   Registers hide_cursor;
   hide_cursor.ax = 0x0100;

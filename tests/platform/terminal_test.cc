@@ -1,8 +1,10 @@
 // The host program on a real terminal: a small program (terminal_demo.cc)
 // runs in a tmux pane, and the pane's cells, read back with their colours,
 // show where its output went and in which colours, and that the terminal
-// was left in its own colours with the cursor visible. Without any terminal
-// the same program writes its text plainly to standard error.
+// was left in its own colours with the cursor visible. The screen starts on
+// a fresh line at the terminal's cursor, and its rows go downward from there.
+// Without any terminal the same program writes its text plainly to standard
+// error.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,7 +28,9 @@ enum Ansi { kBlue = 4, kRed = 1, kBrightYellow = 11, kBrightCyan = 14, kBrightWh
 
 const std::string kDemo = TERMINAL_DEMO;
 
-// Checks the demo's lines from `row` on, and its direct write on row 20.
+// Checks the demo's screen, whose top row is pane row `row`: its lines,
+// its direct write 19 rows further down, and the shell's output right below
+// that.
 void ExpectDemoInColour(const Pane& pane, unsigned row) {
   unsigned red = 0;
   for (unsigned column = 1; column <= 80; ++column) red += At(pane, row, column).bg == kRed;
@@ -40,24 +44,29 @@ void ExpectDemoInColour(const Pane& pane, unsigned row) {
   EXPECT_EQ(TextAt(pane, row + 2, 1, 11), "blue mode 3");
   EXPECT_EQ(At(pane, row + 2, 1).fg, kBlue);
   EXPECT_EQ(At(pane, row + 2, 6).fg, -1);
-  EXPECT_EQ(TextAt(pane, 20, 75, 6), "DIRECT") << "written straight into screen memory";
-  EXPECT_EQ(At(pane, 20, 75).fg, kBrightWhite);
-  EXPECT_EQ(At(pane, 20, 75).bg, kBlue);
-  // What the shell writes after the program comes in the terminal's colours.
-  EXPECT_EQ(TextAt(pane, row + 3, 1, 7), "after-0");
-  EXPECT_EQ(At(pane, row + 3, 1).fg, -1);
-  EXPECT_EQ(At(pane, row + 3, 1).bg, -1);
+  EXPECT_EQ(TextAt(pane, row + 19, 75, 6), "DIRECT") << "written straight into screen memory";
+  EXPECT_EQ(At(pane, row + 19, 75).fg, kBrightWhite);
+  EXPECT_EQ(At(pane, row + 19, 75).bg, kBlue);
+  // What the shell writes after the program comes below all of it, in the
+  // terminal's colours.
+  EXPECT_EQ(TextAt(pane, row + 20, 1, 7), "after-0");
+  EXPECT_EQ(At(pane, row + 20, 1).fg, -1);
+  EXPECT_EQ(At(pane, row + 20, 1).bg, -1);
 }
 
-TEST(Terminal, OutputAppearsAtTheCursorInColour) {
+// Whether the shell left its cursor at the start of a line or after some
+// text, the demo starts on the next fresh line and leaves the text alone.
+TEST(Terminal, OutputStartsOnAFreshLineInColour) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  const TmuxPane tmux("unset NO_COLOR; printf \"before\\n\"; " + kDemo +
-                      "; printf \"after-%s\" $?");
-  ASSERT_TRUE(tmux.WaitFor("after-"));
-  const Pane pane = tmux.Capture();
-  EXPECT_EQ(TextAt(pane, 1, 1, 6), "before");
-  ExpectDemoInColour(pane, 2);
-  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1") << "the cursor is visible";
+  for (const std::string before : {"before\\n", "before"}) {
+    const TmuxPane tmux("unset NO_COLOR; printf \"" + before + "\"; " + kDemo +
+                        "; printf \"after-%s\" $?");
+    ASSERT_TRUE(tmux.WaitFor("after-")) << before;
+    const Pane pane = tmux.Capture();
+    EXPECT_EQ(TextAt(pane, 1, 1, 7), "before ") << before;
+    ExpectDemoInColour(pane, 2);
+    EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1") << "the cursor is visible";
+  }
 }
 
 TEST(Terminal, BottomRowScrollsTheTerminalAlong) {
@@ -65,9 +74,25 @@ TEST(Terminal, BottomRowScrollsTheTerminalAlong) {
   const TmuxPane tmux("unset NO_COLOR; seq 40; " + kDemo + "; printf \"after-%s\" $?");
   ASSERT_TRUE(tmux.WaitFor("after-"));
   const Pane pane = tmux.Capture();
-  EXPECT_EQ(TextAt(pane, 21, 1, 2), "40") << "earlier output scrolled up, intact";
-  EXPECT_EQ(TextAt(pane, 20, 1, 2), "39");
-  ExpectDemoInColour(pane, 22);
+  EXPECT_EQ(TextAt(pane, 4, 1, 2), "40") << "earlier output scrolled up, intact";
+  EXPECT_EQ(TextAt(pane, 3, 1, 2), "39");
+  ExpectDemoInColour(pane, 5);
+}
+
+// Lines past the bottom row scroll the emulated screen; on the terminal
+// they simply follow one another, none lost or drawn twice.
+TEST(Terminal, ScreenScrollsOnTheTerminal) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const TmuxPane tmux("printf \"before\\n\"; " + kDemo + " lines; printf \"after-%s\" $?");
+  ASSERT_TRUE(tmux.WaitFor("after-"));
+  const Pane pane = tmux.CaptureAll();
+  ASSERT_GE(pane.size(), 32u);
+  EXPECT_EQ(TextAt(pane, 1, 1, 7), "before ");
+  for (unsigned line = 1; line <= 30; ++line) {
+    const std::string text = "line " + std::to_string(line);
+    EXPECT_EQ(TextAt(pane, line + 1, 1, static_cast<unsigned>(text.size()) + 1), text + " ");
+  }
+  EXPECT_EQ(TextAt(pane, 32, 1, 7), "after-0");
 }
 
 TEST(Terminal, NoColorShowsBlackAndWhite) {
@@ -96,7 +121,8 @@ TEST(Terminal, WithoutTerminalPlainTextGoesToStandardError) {
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
-    setsid();  // no controlling terminal
+    setsid();          // no controlling terminal
+    unsetenv("TERM");  // and none named: the demo sees mode 2
     dup2(output[1], STDOUT_FILENO);
     dup2(errors[1], STDERR_FILENO);
     close(output[0]), close(output[1]), close(errors[0]), close(errors[1]);

@@ -116,8 +116,9 @@ class TmuxPane {
   // (which must not contain a single quote), kept open afterwards.
   explicit TmuxPane(const std::string& script, unsigned columns = 80, unsigned rows = 25)
       : socket_(NewSocketPath()), tmux_("tmux -S " + socket_ + " -f /dev/null ") {
-    Shell(tmux_ + "new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
-          " '" + script + "; sleep 60' 2>&1");
+    // The server's SHELL is the panes' shell: sh, whatever the test's own is.
+    Shell("SHELL=/bin/sh " + tmux_ + "new-session -d -x " + std::to_string(columns) + " -y " +
+          std::to_string(rows) + " '" + script + "; sleep 60' 2>&1");
   }
   ~TmuxPane() {
     Shell(tmux_ + "kill-server 2>&1");
@@ -126,16 +127,25 @@ class TmuxPane {
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
 
-  // Waits until the pane shows `text`; false after 20 seconds.
+  // Waits until the pane has shown `text`, in view or scrolled into its
+  // history, where lines that the terminal wrapped count as one; false after
+  // 30 seconds.
   bool WaitFor(const std::string& text) const {
-    for (int tries = 0; tries < 200; ++tries) {
-      if (Shell(tmux_ + "capture-pane -p").find(text) != std::string::npos) return true;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < limit) {
+      if (Shell(tmux_ + "capture-pane -p -J -S -").find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
   }
   // The pane as shown now; -N keeps coloured blanks at the ends of rows.
   Pane Capture() const { return ParsePane(Shell(tmux_ + "capture-pane -e -N -p")); }
+  // Everything the pane has shown, its history first, with lines that the
+  // terminal wrapped joined again.
+  Pane CaptureAll() const { return ParsePane(Shell(tmux_ + "capture-pane -e -N -J -p -S -")); }
+  // Types into the pane: tmux key names separated by blanks, such as
+  // "ab Enter" (a word that is no key name is typed as its characters).
+  void SendKeys(const std::string& keys) const { Shell(tmux_ + "send-keys " + keys + " 2>&1"); }
   // A tmux format such as "#{cursor_flag}" for the pane, without the newline.
   std::string Format(const std::string& format) const {
     std::string value = Shell(tmux_ + "display-message -p '" + format + "'");

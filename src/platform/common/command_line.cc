@@ -38,6 +38,10 @@ TextView RawCommandTail() {
   return target::CommandTail();
 }
 
+Text RefusedCharacter() {
+  return target::RefusedCharacter();
+}
+
 Text ParamStr(std::uint8_t index) {
   if (index == 0) return target::ProgramPath();
   TextView param;

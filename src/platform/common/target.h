@@ -22,6 +22,10 @@ void WriteStandardOutput(TextView text);
 // at offset 80h of the PSP) and the program file's full path.
 TextView CommandTail();
 Text ProgramPath();
+// The first character of the command line that could not be given in code
+// page 437, named ("U+20AC"); empty on a system whose command line already is
+// code page 437 text.
+Text RefusedCharacter();
 
 // Environment entry number `index` ("NAME=value"); false past the last one.
 bool EnvironmentEntry(unsigned index, Text& entry);

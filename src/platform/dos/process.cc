@@ -105,6 +105,11 @@ Text ProgramPath() {
   return ReadZeroTerminated(segment, static_cast<std::uint16_t>(count_at + 2));
 }
 
+// DOS hands over the command tail in the code page that the program speaks.
+Text RefusedCharacter() {
+  return Text();
+}
+
 bool EnvironmentEntry(unsigned index, Text& entry) {
   const std::uint16_t segment = EnvironmentSegment();
   if (segment == 0) return false;

@@ -1,6 +1,22 @@
-// The screen on a terminal that understands ANSI escape sequences: changed
-// cells are redrawn in place, in colour or, for the black-and-white modes,
-// with bold and reverse video only.
+// The screen on a terminal that understands ANSI escape sequences, in colour
+// or, for the black-and-white modes, with bold and reverse video only.
+//
+// Nothing is ever read from the terminal. Asking it where its cursor stands
+// would cost a wait on every run, would swallow keys typed ahead, and an
+// answer that came late would land in the input of whatever runs next.
+// Instead the emulated screen hangs below the terminal's cursor: its top row
+// starts on a fresh line there, and every cell is reached by moving relative
+// to where this presenter last left the cursor. Lines are only ever added at
+// the bottom, by line feeds that scroll the terminal as any output does, so
+// what the terminal showed before the run stays as it was, whatever its
+// size.
+//
+// Lines count from 0, the fresh line where the output started. Emulated row
+// r, column c is on line base_ + r * lines_per_row_ + c / width_, at column
+// c % width_: a terminal narrower than 80 columns shows each row on as many
+// lines as it needs, so every character stays on the screen. A line that has
+// scrolled out of the terminal's view can no longer be reached; should a row
+// there change, it is drawn again below everything (MoveBelow).
 #include <algorithm>
 #include <string>
 
@@ -15,12 +31,12 @@ namespace {
 // ANSI order (black, red, green, yellow, blue, magenta, cyan, white).
 constexpr unsigned kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// What a terminal shows after a reset of its attributes and a scroll: blanks
-// in its own colours, which is how attribute 07h is shown.
-constexpr std::uint16_t kDefaultBlank = 0x0720;
+// The terminal's column after a write into its last one: the next character
+// would wrap, so the presenter always moves explicitly from there.
+constexpr unsigned kUnknownColumn = ~0u;
 
-std::string MoveTo(unsigned row, unsigned column) {
-  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+std::string Csi(long count, char command) {
+  return "\x1b[" + std::to_string(count) + command;
 }
 
 // Light grey on black is the terminal's own colours, so that the usual
@@ -48,33 +64,40 @@ std::string MonoSequence(std::uint8_t attribute) {
 
 class AnsiPresenter final : public Presenter, private ScreenMirror {
  public:
-  AnsiPresenter(int fd, bool colour, unsigned columns, const PcState& pc)
+  AnsiPresenter(int fd, bool colour, unsigned columns, unsigned lines, const PcState& pc)
       : ScreenMirror(fd, pc),
         sequence_(colour ? ColourSequence : MonoSequence),
-        columns_(std::min(columns, kColumns)) {}
-
-  void BeforeLineFeed(const PcState& pc) override {
-    const unsigned row = ReadByte(pc, kBiosDataSegment, kBdaCursorRow);
-    if (row + 1 != rows_) return;
-    // Scroll the terminal with the emulated screen, so that what scrolls off
-    // the top goes into the terminal's own history.
-    Sync(pc);
-    out_ += "\x1b[0m" + MoveTo(row, 0) + "\n";
-    shown_attribute_ = 0x07;
-    cursor_row_ = cursor_column_ = ~0u;
-    std::copy(shown_.begin() + kColumns, shown_.end(), shown_.begin());
-    std::fill(shown_.end() - kColumns, shown_.end(), kDefaultBlank);
+        terminal_columns_(std::max(columns, 1u)),
+        width_(std::min(terminal_columns_, kColumns)),
+        lines_per_row_((kColumns + width_ - 1) / width_),
+        terminal_lines_(std::max(lines, 1u)) {
+    // A fresh line without knowing the cursor's column: from the left edge a
+    // line's worth of blanks ends at the right edge, without wrapping, and
+    // the carriage return goes back to its start; from anywhere else the
+    // blanks wrap onto the next line first, so the text before the cursor
+    // stays. That line is then erased for the screen's top row.
+    out_ += "\x1b[0m" + std::string(terminal_columns_, ' ') + "\r\x1b[K";
     Flush();
   }
 
+  void BeforeLineFeed(const PcState& pc) override {
+    if (ReadByte(pc, kBiosDataSegment, kBdaCursorRow) + 1u != rows_) return;
+    // The emulated screen scrolls up a row: its rows move down the terminal
+    // by a row's lines, and the top row stays behind above them.
+    Sync(pc);
+    base_ += lines_per_row_;
+    std::copy(shown_.begin() + kColumns, shown_.end(), shown_.begin());
+    std::fill(shown_.end() - kColumns, shown_.end(), kDefaultBlank);
+  }
+
   void ScreenCleared(const PcState&) override {
-    // Cleared in the terminal's own colours; the next Sync paints the cells
-    // whose attribute is shown otherwise.
-    out_ += "\x1b[0m\x1b[2J";
-    shown_attribute_ = 0x07;
-    cursor_row_ = cursor_column_ = ~0u;
-    std::fill(shown_.begin(), shown_.end(), kDefaultBlank);
-    Flush();
+    // A cleared screen starts below whatever this run has shown; the
+    // terminal is never cleared.
+    if (last_content_ >= floor_) {
+      MoveBelow(0);
+    } else {
+      std::fill(shown_.begin(), shown_.end(), kDefaultBlank);
+    }
   }
 
   void Bell() override {
@@ -83,24 +106,14 @@ class AnsiPresenter final : public Presenter, private ScreenMirror {
   }
 
   void Sync(const PcState& pc) override {
-    int at_row = -1, at_column = -1;  // where the terminal's cursor is after our writes
     for (unsigned row = 0; row < rows_; ++row) {
-      for (unsigned column = 0; column < columns_; ++column) {
+      if (OutOfReach(pc, row)) MoveBelow(row);
+      for (unsigned column = 0; column < kColumns; ++column) {
         const std::uint16_t cell = Cell(pc, row, column);
         std::uint16_t& shown = Shown(row, column);
         if (cell == shown) continue;
-        if (at_row != static_cast<int>(row) || at_column != static_cast<int>(column)) {
-          out_ += MoveTo(row, column);
-        }
-        const std::uint8_t attribute = platform::HighByte(cell);
-        if (attribute != shown_attribute_) {
-          out_ += sequence_(attribute);
-          shown_attribute_ = attribute;
-        }
-        AppendUtf8(out_, platform::LowByte(cell));
+        Put(cell, PlaceOf(row, column));
         shown = cell;
-        at_row = static_cast<int>(row);
-        at_column = column + 1 < columns_ ? static_cast<int>(column + 1) : -1;
       }
     }
     const bool hidden = (ReadByte(pc, kBiosDataSegment, kBdaCursorStart) & kCursorHidden) != 0;
@@ -108,35 +121,124 @@ class AnsiPresenter final : public Presenter, private ScreenMirror {
       out_ += hidden ? "\x1b[?25l" : "\x1b[?25h";
       cursor_hidden_ = hidden;
     }
-    const unsigned cursor_row = ReadByte(pc, kBiosDataSegment, kBdaCursorRow);
-    const unsigned cursor_column = ReadByte(pc, kBiosDataSegment, kBdaCursorColumn);
-    if (!out_.empty() || cursor_row != cursor_row_ || cursor_column != cursor_column_) {
-      out_ += MoveTo(cursor_row, std::min(cursor_column, columns_ - 1));
-      cursor_row_ = cursor_row;
-      cursor_column_ = cursor_column;
-    }
+    const Place cursor = CursorPlace(pc);
+    if (Reachable(cursor.line)) GoTo(cursor);
     Flush();
   }
 
   void Finish(const PcState& pc) override {
     Sync(pc);
+    // The shell's prompt comes next. It goes where the cursor is when that
+    // is the start of a line below everything shown, as after a line end;
+    // else to the start of the line below it all.
+    const bool at_row_start = ReadByte(pc, kBiosDataSegment, kBdaCursorColumn) == 0;
+    Place prompt = CursorPlace(pc);
+    if (!at_row_start || prompt.line <= last_content_ || !Reachable(prompt.line)) {
+      prompt = {std::max(prompt.line, last_content_) + 1, 0};
+      if (!Reachable(prompt.line)) prompt.line = lowest_ + 1;
+    }
+    GoTo(prompt);
     out_ += "\x1b[0m\x1b[?25h";
     Flush();
   }
 
  private:
+  struct Place {
+    long line;
+    unsigned column;
+  };
+
+  Place PlaceOf(unsigned row, unsigned column) const {
+    return {base_ + static_cast<long>(row * lines_per_row_ + column / width_), column % width_};
+  }
+
+  Place CursorPlace(const PcState& pc) const {
+    const unsigned row = ReadByte(pc, kBiosDataSegment, kBdaCursorRow);
+    const unsigned column = ReadByte(pc, kBiosDataSegment, kBdaCursorColumn);
+    return PlaceOf(row, std::min(column, kColumns - 1));
+  }
+
+  // Moving up stops at the terminal's top line, so a line that has scrolled
+  // out of view cannot be reached; nor can a line above floor_.
+  bool Reachable(long line) const {
+    return line >= floor_ && line > lowest_ - static_cast<long>(terminal_lines_);
+  }
+
+  bool OutOfReach(const PcState& pc, unsigned row) {
+    for (unsigned column = 0; column < kColumns; ++column) {
+      if (Cell(pc, row, column) != Shown(row, column) && !Reachable(PlaceOf(row, column).line)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Puts `row` on fresh lines below everything, with the rows under it after
+  // it. The rows above it now stand for lines that hold other output, so they
+  // are out of reach too, and one of them that changes moves below in turn.
+  void MoveBelow(unsigned row) {
+    base_ = lowest_ + 1 - static_cast<long>(row * lines_per_row_);
+    floor_ = lowest_ + 1;
+    std::fill(shown_.begin() + row * kColumns, shown_.end(), kDefaultBlank);
+  }
+
+  void GoTo(Place place) {
+    if (place.line > lowest_) {
+      if (line_ < lowest_) out_ += Csi(lowest_ - line_, 'B');
+      // New lines come blank in the terminal's own colours, whatever they
+      // held before.
+      if (shown_attribute_ != 0x07) {
+        out_ += "\x1b[0m";
+        shown_attribute_ = 0x07;
+      }
+      for (; lowest_ < place.line; ++lowest_) out_ += "\r\n\x1b[K";
+      column_ = 0;
+    } else if (place.line < line_) {
+      out_ += Csi(line_ - place.line, 'A');
+    } else if (place.line > line_) {
+      out_ += Csi(place.line - line_, 'B');
+    }
+    line_ = place.line;
+    if (column_ != place.column) {
+      out_ += '\r';
+      if (place.column > 0) out_ += Csi(place.column, 'C');
+      column_ = place.column;
+    }
+  }
+
+  void Put(std::uint16_t cell, Place place) {
+    GoTo(place);
+    const std::uint8_t attribute = platform::HighByte(cell);
+    if (attribute != shown_attribute_) {
+      out_ += sequence_(attribute);
+      shown_attribute_ = attribute;
+    }
+    AppendUtf8(out_, platform::LowByte(cell));
+    column_ = column_ + 1 < terminal_columns_ ? column_ + 1 : kUnknownColumn;
+    if (cell != kDefaultBlank) last_content_ = std::max(last_content_, place.line);
+  }
+
   std::string (*sequence_)(std::uint8_t attribute);  // the SGR sequence that shows an attribute
-  unsigned columns_;
-  int shown_attribute_ = -1;  // the terminal's current SGR state, -1 unknown
+  unsigned terminal_columns_;
+  unsigned width_;          // terminal columns that a row uses: at most 80
+  unsigned lines_per_row_;  // terminal lines that a row takes
+  unsigned terminal_lines_;
+  long base_ = 0;           // the line of row 0
+  long floor_ = 0;          // the highest line that rows may be drawn on
+  long lowest_ = 0;         // the lowest line reached so far
+  long last_content_ = -1;  // the lowest line with anything but a blank in the terminal's colours
+  long line_ = 0;           // where the terminal's cursor is
+  unsigned column_ = 0;
+  // The terminal's SGR state: its own colours after the reset in the constructor.
+  std::uint8_t shown_attribute_ = 0x07;
   bool cursor_hidden_ = false;
-  unsigned cursor_row_ = ~0u, cursor_column_ = ~0u;  // where Sync last put the cursor
 };
 
 }  // namespace
 
-std::unique_ptr<Presenter> MakeAnsiPresenter(int fd, bool colour, unsigned columns,
+std::unique_ptr<Presenter> MakeAnsiPresenter(int fd, bool colour, unsigned columns, unsigned lines,
                                              const PcState& pc) {
-  return std::make_unique<AnsiPresenter>(fd, colour, columns, pc);
+  return std::make_unique<AnsiPresenter>(fd, colour, columns, lines, pc);
 }
 
 }  // namespace tamrik::host

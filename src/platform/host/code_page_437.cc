@@ -44,6 +44,24 @@ constexpr char16_t kCodePage437[256] = {
 
 }  // namespace
 
+char32_t TextCharacter(std::uint8_t code) {
+  return code < 0x80 ? code : kCodePage437[code];
+}
+
+bool CodeFor(char32_t point, std::uint8_t& code) {
+  if (point < 0x80) {
+    code = static_cast<std::uint8_t>(point);
+    return true;
+  }
+  for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+    if (kCodePage437[byte] == point) {
+      code = static_cast<std::uint8_t>(byte);
+      return true;
+    }
+  }
+  return false;
+}
+
 void AppendUtf8(std::string& out, std::uint8_t code) {
   const unsigned point = kCodePage437[code];
   if (point < 0x80) {

@@ -7,6 +7,7 @@
 // they do on a DOS console; every other character is put on the screen.
 #include "platform/console.h"
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,6 +24,8 @@ namespace tamrik::host {
 namespace {
 
 constexpr unsigned kColumns = 80;
+// The longest pause between the bytes of one key's sequence.
+constexpr int kSequenceGapMs = 50;
 
 volatile std::sig_atomic_t break_pressed = 0;
 
@@ -103,9 +106,19 @@ void PutChar(char c) {
   }
 }
 
-// Puts the terminal into character-at-a-time mode for one read; Ctrl-C still
-// raises SIGINT, which interrupts the read.
+// The byte that follows within a key's sequence, which the terminal sends
+// all at once; false when none comes.
+bool NextSequenceByte(int fd, unsigned char& byte) {
+  pollfd wait{.fd = fd, .events = POLLIN, .revents = 0};
+  return poll(&wait, 1, kSequenceGapMs) == 1 && read(fd, &byte, 1) == 1;
+}
+
+// Puts the terminal into character-at-a-time mode for one key; Ctrl-C still
+// raises SIGINT, which interrupts the read. Exactly one key is taken, so
+// that keys typed after it stay for whoever reads next.
 char ReadTerminalKey(int fd) {
+  // A background job that touched the terminal's settings would be stopped.
+  if (tcgetpgrp(fd) != getpgrp()) return 0;
   termios saved{};
   if (tcgetattr(fd, &saved) != 0) return 0;
   termios raw = saved;
@@ -113,13 +126,25 @@ char ReadTerminalKey(int fd) {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(fd, TCSANOW, &raw);
-  unsigned char bytes[16] = {};
-  const ssize_t count = read(fd, bytes, sizeof bytes);
+  unsigned char key = 0;
+  const ssize_t count = read(fd, &key, 1);
+  // A key that sends a sequence (arrows, function keys, Alt with a key) is a
+  // special key; an Escape alone is Escape.
+  bool special = false;
+  unsigned char next = 0;
+  if (count == 1 && key == 0x1B && NextSequenceByte(fd, next)) {
+    special = true;
+    if (next == 'O') {
+      NextSequenceByte(fd, next);  // the one byte that says which key
+    } else if (next == '[') {
+      // Parameters and intermediates, up to the final byte (40h to 7Eh).
+      while (NextSequenceByte(fd, next) && (next < 0x40 || next > 0x7E)) {
+      }
+    }
+  }
   tcsetattr(fd, TCSANOW, &saved);
-  if (count <= 0) return 0;
-  // A key that sends a sequence (arrows, function keys) is a special key.
-  if (bytes[0] == 0x1B && count > 1) return 0;
-  return static_cast<char>(bytes[0]);
+  if (count != 1 || special) return 0;
+  return static_cast<char>(key);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Raw files for the text files of text_file.h: a DOS view of the host file
 // system. A DOS name's backslashes are taken as slashes; each part of the
 // path that exists matches in any case, as DOS names do, and a new file is
-// created with its name as given. Host errors become the codes a DOS program
-// sees.
+// created with its name as given, in the locale's encoding. Host errors
+// become the codes a DOS program sees.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/common/target.h"
+#include "platform/host/locale_text.h"
 #include "platform/io_codes.h"
 
 namespace tamrik::platform::target {
@@ -48,7 +49,7 @@ std::string MatchEntry(const std::string& directory, const std::string& name) {
 }
 
 std::string HostPath(TextView dos_name) {
-  std::string name(dos_name.Chars(), dos_name.Length());
+  std::string name = host::FromCodePage437({dos_name.Chars(), dos_name.Length()});
   for (char& c : name) {
     if (c == '\\') c = '/';
   }

@@ -1,7 +1,7 @@
 // The screen as plain lines of text, without any escape sequence: each row
 // goes out when the cursor leaves it by a line feed, and the rows that
 // changed otherwise go out at the end. For a `dumb` terminal, and for
-// standard error when there is no terminal at all.
+// standard error when the program cannot use its terminal.
 #include <algorithm>
 
 #include "platform/host/code_page_437.h"
@@ -20,7 +20,7 @@ class PlainPresenter final : public Presenter, private ScreenMirror {
     EmitRowText(pc, row);
     if (row + 1 == rows_) {
       std::copy(shown_.begin() + kColumns, shown_.end(), shown_.begin());
-      std::fill(shown_.end() - kColumns, shown_.end(), kBlank);
+      std::fill(shown_.end() - kColumns, shown_.end(), kDefaultBlank);
     }
     Flush();
   }
@@ -49,8 +49,6 @@ class PlainPresenter final : public Presenter, private ScreenMirror {
   }
 
  private:
-  static constexpr std::uint16_t kBlank = 0x0720;
-
   void EmitRowText(const PcState& pc, unsigned row) {
     std::string text;
     for (unsigned column = 0; column < kColumns; ++column) {

@@ -6,23 +6,18 @@
 
 namespace tamrik::host {
 
-std::unique_ptr<Presenter> MakeAnsiPresenter(int fd, bool colour, unsigned columns,
+std::unique_ptr<Presenter> MakeAnsiPresenter(int fd, bool colour, unsigned columns, unsigned lines,
                                              const PcState& pc);
 std::unique_ptr<Presenter> MakePlainPresenter(int fd, const PcState& pc);
 
 std::unique_ptr<Presenter> MakePresenter(int fd, PresenterStyle style, unsigned columns,
-                                         const PcState& pc) {
+                                         unsigned lines, const PcState& pc) {
   if (style == PresenterStyle::kPlain) return MakePlainPresenter(fd, pc);
-  return MakeAnsiPresenter(fd, style == PresenterStyle::kColour, columns, pc);
+  return MakeAnsiPresenter(fd, style == PresenterStyle::kColour, columns, lines, pc);
 }
 
-ScreenMirror::ScreenMirror(int fd, const PcState& pc) : fd_(fd), rows_(pc.console_rows) {
-  shown_.resize(rows_ * kColumns);
-  for (unsigned row = 0; row < rows_; ++row) {
-    for (unsigned column = 0; column < kColumns; ++column)
-      Shown(row, column) = Cell(pc, row, column);
-  }
-}
+ScreenMirror::ScreenMirror(int fd, const PcState& pc)
+    : fd_(fd), rows_(pc.console_rows), shown_(rows_ * kColumns, kDefaultBlank) {}
 
 std::uint16_t ScreenMirror::Cell(const PcState& pc, unsigned row, unsigned column) const {
   return ReadWord(pc, ScreenSegment(pc), static_cast<std::uint16_t>((row * kColumns + column) * 2));

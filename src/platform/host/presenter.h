@@ -1,12 +1,14 @@
 // A presenter shows the emulated text screen somewhere real. The console
 // tells it where lines feed and the screen clears, and asks it to catch up
 // after every operation; it compares screen memory with what it last showed,
-// so direct screen writes show too. Emulated row r is terminal row r: the
-// emulated screen starts with the terminal's cursor position and rows.
+// so direct screen writes show too. Every presenter starts from the host's
+// start-up screen: blank, in light grey on black.
 //
 // Two kinds: an ANSI terminal (colour, or bold and reverse video only for the
 // black-and-white modes), and plain text without any escape sequence (a
-// `dumb` terminal, or standard error when there is no terminal at all).
+// `dumb` terminal, or standard error when the program cannot use its
+// terminal). The terminal itself is only opened once there is something to
+// show (terminal.h).
 #pragma once
 
 #include <cstdint>
@@ -35,16 +37,19 @@ class Presenter {
 
 enum class PresenterStyle : std::uint8_t { kColour, kMono, kPlain };
 
-// A presenter writing to `fd` (not owned), `columns` wide, that takes the
-// attached PC's visible rows as already shown.
+// A presenter writing to `fd` (not owned), a terminal of `columns` x `lines`
+// (the plain kind needs neither), for the attached PC's screen.
 std::unique_ptr<Presenter> MakePresenter(int fd, PresenterStyle style, unsigned columns,
-                                         const PcState& pc);
+                                         unsigned lines, const PcState& pc);
 
 // What both kinds share: the cells as last shown, and output gathered into
 // one write.
 class ScreenMirror {
  protected:
   static constexpr unsigned kColumns = 80;
+  // A blank in light grey on black, which a terminal shows in its own
+  // colours: every cell of the start-up screen.
+  static constexpr std::uint16_t kDefaultBlank = 0x0720;
 
   ScreenMirror(int fd, const PcState& pc);
 

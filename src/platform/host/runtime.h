@@ -25,10 +25,14 @@ struct Runtime {
   int key_fd = -1;                 // the terminal that keys are read from; -1 for none
   std::string keys;                // typed ahead: ReadKey answers these first
   std::size_t next_key = 0;
-  // Standard output is the terminal that the presenter shows, so the
-  // run-time error line goes through the console as it does on DOS.
-  bool standard_output_on_console = false;
+  // Whether standard output is the terminal that the presenter shows, so
+  // that the run-time error line goes through the console as it does on DOS;
+  // asked only when that line is written. Null: never.
+  bool (*standard_output_on_console)() = nullptr;
   ShortText<kCommandTailCapacity> command_tail;
+  // The first character of the arguments that code page 437 lacks, named
+  // for a message ("U+20AC"); empty when they all converted.
+  Text refused_character;
   Text program_path;
   std::vector<std::string> environment;
   // Runs last, right before the process ends.

@@ -1,5 +1,6 @@
-// Start-up of the host program: the emulated PC as the terminal shows it, the
-// presenter, Ctrl-Break, and the process's command line and environment.
+// Start-up of the host program: the emulated PC, the presenter that shows it
+// on the terminal, Ctrl-Break, and the process's command line and
+// environment.
 #pragma once
 
 #include <string>
@@ -14,9 +15,10 @@ namespace tamrik::host {
 std::string JoinArguments(int argc, const char* const* argv);
 
 // The program file's full path in DOS form: the absolute host path of the
-// running executable with every "/" turned into "\" (so "/opt/bin/tamrik"
-// reads "\opt\bin\tamrik"); file names given back in that form find their way
-// to the same directory.
+// running executable in code page 437 with every "/" turned into "\" (so
+// "/opt/bin/tamrik" reads "\opt\bin\tamrik"); file names given back in that
+// form find their way to the same directory. Empty when code page 437 cannot
+// spell the path.
 Text DosProgramPath();
 
 // The environment as DOS keeps it: SET stores names in upper case, so each
@@ -25,11 +27,13 @@ Text DosProgramPath();
 std::vector<std::string> DosEnvironment(const char* const* entries);
 
 // Everything the platform needs before the program's entry runs. The PC is a
-// VGA without a mouse driver, in mode 3, or mode 2 (80 columns, black and
-// white) when NO_COLOR is set non-empty or the terminal cannot show colour;
-// it has the terminal's rows and starts with the terminal's cursor position.
-// Without any terminal it has 25 rows and the plain text goes to standard
-// error.
+// VGA without a mouse driver, with 80 columns and 25 rows whatever the
+// terminal's size, in mode 3, or mode 2 (80 columns, black and white) when
+// NO_COLOR is set non-empty or TERM names no terminal that can show colour;
+// the cursor starts at the top left of a blank screen. The screen is shown on
+// the terminal only once the program shows something (terminal.h). The
+// arguments come in the locale's encoding and reach the program in code page
+// 437 (locale_text.h).
 void StartHost(int argc, const char* const* argv);
 
 }  // namespace tamrik::host

@@ -19,7 +19,7 @@ namespace tamrik::platform::target {
 using host::Host;
 
 void WriteStandardOutput(TextView text) {
-  if (Host().standard_output_on_console) {
+  if (Host().standard_output_on_console != nullptr && Host().standard_output_on_console()) {
     host::ConsoleTeletype(text);
     return;
   }
@@ -33,6 +33,10 @@ TextView CommandTail() {
 
 Text ProgramPath() {
   return Host().program_path;
+}
+
+Text RefusedCharacter() {
+  return Host().refused_character;
 }
 
 bool EnvironmentEntry(unsigned index, Text& entry) {
