@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -32,13 +35,34 @@ std::string Record(const std::string& label, const std::string& text) {
   return line.substr(0, 255) + "\r\n";
 }
 
+// DEBUG.TXT appears when the exit procedure closes it, so each run starts as
+// the program does, with InitEnvironment; NullDir puts the log in the test's
+// folder, the current directory.
+PcConfig InTheFolder() {
+  PcConfig config;
+  config.environment = {"NULLDIR=1"};
+  return config;
+}
+
+// From here on no file of the emulated run may grow: the record's write or
+// its flush fails as on a full disk (the signal that would end the process
+// is ignored, as the host program does).
+void FillTheDisk() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = 0;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
 class FatalExitTest : public ::testing::Test {
  protected:
   TempFolder folder_;
 };
 
 TEST_F(FatalExitTest, ScreenShowsHeadlineBarAndDetail) {
-  const auto run = RunOnEmulatedPc(PcConfig{}, [] {
+  const auto run = RunOnEmulatedPc(InTheFolder(), [] {
+    InitEnvironment();
     ColourMode = true;
     FatalExit(255, "Invalid /S value", "Must be one of the following:  NLR");
   });
@@ -72,7 +96,10 @@ TEST_F(FatalExitTest, WithoutColourTheBarIsWhiteOnGrey) {
 }
 
 TEST_F(FatalExitTest, EmptyDetailGivesNoDetailLine) {
-  const auto run = RunOnEmulatedPc(PcConfig{}, [] { FatalExit(7, "Only a headline", ""); });
+  const auto run = RunOnEmulatedPc(InTheFolder(), [] {
+    InitEnvironment();
+    FatalExit(7, "Only a headline", "");
+  });
   EXPECT_EQ(run.exit_code, 7);
   EXPECT_EQ(run.RowText(2), " Only a headline");
   EXPECT_EQ(run.RowText(3), "");
@@ -84,8 +111,10 @@ TEST_F(FatalExitTest, EmptyDetailGivesNoDetailLine) {
 TEST_F(FatalExitTest, LongTextsAreCutOnScreenButKeptInTheRecord) {
   const std::string headline(80, 'H');
   const std::string detail(100, 'd');
-  const auto run =
-      RunOnEmulatedPc(PcConfig{}, [&] { FatalExit(255, View(headline), View(detail)); });
+  const auto run = RunOnEmulatedPc(InTheFolder(), [&] {
+    InitEnvironment();
+    FatalExit(255, View(headline), View(detail));
+  });
   EXPECT_EQ(run.RowText(2), " " + std::string(79, 'H'));
   // Both 80-character lines wrapped by themselves, so no extra line ends.
   EXPECT_EQ(run.RowText(3), "");
@@ -123,7 +152,10 @@ TEST_F(FatalExitTest, RecordLinesAreCutAt255Characters) {
 
 TEST_F(FatalExitTest, AFailedRunReplacesTheOldLog) {
   folder_.Write("DEBUG.TXT", std::string(500, 'o') + "\r\nold second line\r\n");
-  RunOnEmulatedPc(PcConfig{}, [] { FatalExit(255, "New", "run"); });
+  RunOnEmulatedPc(InTheFolder(), [] {
+    InitEnvironment();
+    FatalExit(255, "New", "run");
+  });
   EXPECT_EQ(folder_.Read("DEBUG.TXT"), Record("CRASH", "255/New/run"));
 }
 
@@ -141,18 +173,25 @@ TEST_F(FatalExitTest, TheLogGoesIntoTheProgramsDirectory) {
 }
 
 // A record longer than the file buffer fails in the write itself: the
-// failure line goes on the last row, with two beeps around a key wait.
+// failure line goes on the last row, with two beeps around a key wait, and
+// DEBUG.TXT keeps what it had.
 TEST_F(FatalExitTest, AnUnwritableRecordShowsTheFailureLine) {
-  std::filesystem::create_symlink("/dev/full", folder_.Path() / "DEBUG.TXT");
+  folder_.Write("DEBUG.TXT", "an earlier record\r\n");
   const std::string detail(150, 'd');
-  PcConfig config;
+  PcConfig config = InTheFolder();
   config.rows_byte = 42;
   config.keys = "x";
   const auto run = RunOnEmulatedPc(config, [&] {
     InitVideo();
+    InitEnvironment();
+    FillTheDisk();
     FatalExit(255, "Headline", View(detail));
   });
   EXPECT_EQ(run.exit_code, 255);
+  EXPECT_EQ(folder_.Read("DEBUG.TXT"), "an earlier record\r\n");
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder_.Path() / "DEBUG.TXT"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1)
+      << "no temporary file stays behind";
   EXPECT_EQ(run.Cell(1, 43), 0x4FB0);  // the prompt, replaced by the shade
   const std::string line = run.RowText(43);
   const std::string start = "BUG" + kShade + "101" + kShade + "CRASH" + kShade + "255/Headline/";
@@ -179,10 +218,11 @@ TEST_F(FatalExitTest, AnUnwritableRecordShowsTheFailureLine) {
 // A record line that, with its line end, exactly fills the 128-byte buffer
 // goes to the disk in the write, so its failure is reported like a longer one.
 TEST_F(FatalExitTest, ARecordThatFillsTheBufferFailsInTheWrite) {
-  std::filesystem::create_symlink("/dev/full", folder_.Path() / "DEBUG.TXT");
   const std::string detail(110, 'd');  // 8 + 1 + "255/H/" + 110 + 1 = 126, then CR LF
-  const auto run = RunOnEmulatedPc(PcConfig{}, [&] {
+  const auto run = RunOnEmulatedPc(InTheFolder(), [&] {
     InitVideo();
+    InitEnvironment();
+    FillTheDisk();
     FatalExit(255, "H", View(detail));
   });
   EXPECT_EQ(run.exit_code, 255);
@@ -193,11 +233,18 @@ TEST_F(FatalExitTest, ARecordThatFillsTheBufferFailsInTheWrite) {
 // A short record waits in the buffer, so the full device shows at the flush,
 // which ends the run with a run-time error instead.
 TEST_F(FatalExitTest, AnUnflushableRecordIsARunTimeError) {
-  std::filesystem::create_symlink("/dev/full", folder_.Path() / "DEBUG.TXT");
-  const auto run = RunOnEmulatedPc(PcConfig{}, [] { FatalExit(255, "Short", ""); });
+  folder_.Write("DEBUG.TXT", "an earlier record\r\n");
+  const auto run = RunOnEmulatedPc(InTheFolder(), [] {
+    InitEnvironment();
+    FillTheDisk();
+    FatalExit(255, "Short", "");
+  });
   EXPECT_EQ(run.exit_code, 101);
   EXPECT_EQ(run.standard_output.rfind("Runtime error 101 at ", 0), 0u) << run.standard_output;
   EXPECT_TRUE(run.Events(EventKind::kPause).empty());
+  EXPECT_EQ(folder_.Read("DEBUG.TXT"), "an earlier record\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1)
+      << "no temporary file stays behind";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the files it left behind.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -242,6 +243,69 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
     for (const File& file : row.files) EXPECT_EQ(dos.Read(file.path), file.bytes) << file.path;
     for (const std::string& path : row.absent) EXPECT_FALSE(dos.Exists(path)) << path;
   }
+}
+
+// SETVAR.BAT and DEBUG.TXT are written under a temporary name beside them and
+// put in place whole; a name that cannot be replaced keeps its reason and its
+// file, and no temporary file stays behind. Each row runs a copy of
+// TAMRIK.EXE in its own directory; the E: drive is read-only to DOS.
+TEST(TamrikOnDos, FilesAreReplacedWholeOrLeftAlone) {
+  const std::string longer_batch = "@ECHO OFF\r\nREM a longer file from an earlier run\r\n";
+  const std::string old_log = "an earlier log\r\n";
+  const std::string denied = "File access denied";
+  struct Row {
+    const char* name;
+    std::string dir;  // where TAMRIK.EXE runs; its SETVAR.BAT and DEBUG.TXT are there
+    std::string switches;
+    int exit_code;
+    std::optional<std::string> batch;  // SETVAR.BAT after the run
+    std::string log;                   // DEBUG.TXT after the run
+  };
+  const std::vector<Row> rows = {
+      {"a longer file is replaced by a shorter one", "C:\\R0", "/vNEW", 0, SetVarFile("X", "NEW"),
+       old_log},
+      {"a failed run replaces DEBUG.TXT", "C:\\R1", "/jX", 255, longer_batch,
+       CrashRecord("Invalid /J value", "Must be one of the following:  NLR")},
+      {"a directory named SETVAR.BAT", "C:\\R2", "/vNEW", 255, std::nullopt,
+       CrashRecord("Can not make C:\\R2\\SETVAR.BAT", denied)},
+      {"a read-only SETVAR.BAT", "C:\\R3", "/vNEW /bE:\\", 255, std::nullopt,
+       CrashRecord("Can not make E:\\SETVAR.BAT", denied)},
+  };
+  DosBox dos("whole");
+  dos.MakeDirectory("C:\\OUT");
+  dos.Put("E:\\SETVAR.BAT", longer_batch);
+  // Left by a run that was cut off: the next run takes the name over.
+  dos.Put("C:\\R0\\SETVAR.$$$", "half a file");
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    dos.Put(row.dir + "\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
+    dos.Put(row.dir + "\\DEBUG.TXT", old_log);
+    if (row.batch) {
+      dos.Put(row.dir + "\\SETVAR.BAT", longer_batch);
+    } else {
+      dos.Put(row.dir + "\\SETVAR.BAT\\INSIDE.TXT", "inside");
+    }
+    lines.push_back(row.dir + "\\TAMRIK.EXE " + row.switches);
+    lines.push_back(DosBox::SaveErrorLevel(Numbered("E", i)));
+  }
+  dos.Run(lines);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(dos.ErrorLevel(Numbered("E", i)), row.exit_code);
+    EXPECT_EQ(dos.Read(row.dir + "\\DEBUG.TXT"), row.log);
+    if (row.batch) {
+      EXPECT_EQ(dos.Read(row.dir + "\\SETVAR.BAT"), *row.batch);
+    } else {
+      EXPECT_EQ(dos.Read(row.dir + "\\SETVAR.BAT\\INSIDE.TXT"), "inside");
+    }
+    for (const char* temporary : {"\\SETVAR.$$$", "\\DEBUG.$$$"}) {
+      EXPECT_FALSE(dos.Exists(row.dir + temporary)) << temporary;
+    }
+  }
+  EXPECT_EQ(dos.Read("E:\\SETVAR.BAT"), longer_batch);
+  EXPECT_FALSE(dos.Exists("E:\\SETVAR.$$$"));
 }
 
 // On a drive that DOS cannot write, the debug log cannot be made either: the

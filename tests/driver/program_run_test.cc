@@ -6,7 +6,6 @@
 
 #include <cctype>
 #include <future>
-#include <regex>
 
 #include "driver/program_runner.h"
 
@@ -251,21 +250,6 @@ TEST(ProgramRun, CreationFailuresNameTheReason) {
   EXPECT_TRUE(fs::is_directory(directory_there / "SETVAR.BAT"));
   EXPECT_TRUE(fs::is_empty(directory_there / "SETVAR.BAT"));
   EXPECT_EQ(ReadFile(read_only / "SETVAR.BAT"), kEarlierBatch);
-}
-
-// A write that fails after the creation is the platform's run-time error:
-// its line on standard output, its number as exit code, and no CRASH record.
-TEST(ProgramRun, FullDeviceEndsWithRunTimeError101) {
-  const TempFolder folder;
-  fs::create_symlink("/dev/full", folder / "SETVAR.BAT");
-  WriteFile(folder / "DEBUG.TXT", kEarlierLog);
-  const Outcome run = RunTamrik(folder.Path(), Words("/v000345 /nMYVAR /c$ /sL /i5"));
-  EXPECT_EQ(run.exit_code, 101);
-  EXPECT_TRUE(std::regex_match(run.standard_output,
-                               std::regex("Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
-      << run.standard_output;
-  EXPECT_EQ(ReadFile(folder / "DEBUG.TXT"), kEarlierLog);
-  EXPECT_EQ(run.standard_error.find("Can not"), std::string::npos) << "no message of its own";
 }
 
 // Where SETVAR.BAT goes: beside the program by default, in the current
