@@ -7,9 +7,11 @@
 // they do on a DOS console; every other character is put on the screen.
 #include "platform/console.h"
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <ctime>
 
@@ -23,17 +25,47 @@ namespace {
 
 constexpr unsigned kColumns = 80;
 
-volatile std::sig_atomic_t break_pressed = 0;
+// Set by SIGINT (Ctrl-Break), SIGTERM and SIGHUP.
+volatile std::sig_atomic_t stop_requested = 0;
 
-void OnBreak(int) {
-  break_pressed = 1;
+void OnStopSignal(int) {
+  stop_requested = 1;
 }
 
-// Ctrl-Break is acted on where DOS acts on it: at the next console output.
-void CheckBreak() {
-  if (break_pressed == 0) return;
-  break_pressed = 0;
-  platform::Halt(platform::kExitError);
+sigset_t StopSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, number);
+  return signals;
+}
+
+// Waits until `fd` has input (none is awaited for -1) or `milliseconds` have
+// passed (never for a negative number); true when input is ready. A stop
+// request ends the wait, also one that came just before it began: the stop
+// signals are held while the flag is looked at, and let in only during
+// ppoll.
+bool WaitUnlessStopped(int fd, long milliseconds) {
+  const sigset_t stop = StopSignals();
+  sigset_t usual;
+  sigprocmask(SIG_BLOCK, &stop, &usual);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  bool ready = false;
+  while (stop_requested == 0) {
+    timespec left{};
+    if (milliseconds >= 0) {
+      const auto rest = std::chrono::duration_cast<std::chrono::nanoseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (rest.count() <= 0) break;
+      left.tv_sec = static_cast<time_t>(rest.count() / 1000000000);
+      left.tv_nsec = static_cast<long>(rest.count() % 1000000000);
+    }
+    pollfd input{.fd = fd, .events = POLLIN, .revents = 0};  // poll skips a negative fd
+    const int count = ppoll(&input, 1, milliseconds >= 0 ? &left : nullptr, &usual);
+    if (count > 0) ready = true;
+    if (count >= 0 || errno != EINTR) break;
+  }
+  sigprocmask(SIG_SETMASK, &usual, nullptr);
+  return ready;
 }
 
 unsigned Column() {
@@ -103,7 +135,7 @@ void PutChar(char c) {
 }
 
 // Puts the terminal into character-at-a-time mode for one read; Ctrl-C still
-// raises SIGINT, which interrupts the read.
+// raises SIGINT, which, like any stop request, ends the wait without a key.
 char ReadTerminalKey(int fd) {
   termios saved{};
   if (tcgetattr(fd, &saved) != 0) return 0;
@@ -113,7 +145,7 @@ char ReadTerminalKey(int fd) {
   raw.c_cc[VTIME] = 0;
   tcsetattr(fd, TCSANOW, &raw);
   unsigned char bytes[16] = {};
-  const ssize_t count = read(fd, bytes, sizeof bytes);
+  const ssize_t count = WaitUnlessStopped(fd, -1) ? read(fd, bytes, sizeof bytes) : 0;
   tcsetattr(fd, TCSANOW, &saved);
   if (count <= 0) return 0;
   // A key that sends a sequence (arrows, function keys) is a special key.
@@ -149,10 +181,20 @@ void ConsoleTeletype(TextView text) {
 
 void InstallBreakHandler() {
   struct sigaction action {};
-  action.sa_handler = OnBreak;
+  action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no restart: a key wait or pause ends at Ctrl-Break
-  sigaction(SIGINT, &action, nullptr);
+  action.sa_flags = 0;  // no restart: a blocked call returns at once
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+// Acted on where DOS acts on Ctrl-Break, at console output, and before a file
+// is made.
+void ActOnStopRequest() {
+  if (stop_requested == 0) return;
+  stop_requested = 0;
+  platform::Halt(platform::kExitError);
 }
 
 }  // namespace tamrik::host
@@ -183,7 +225,7 @@ void SetBackground(std::uint8_t colour) {
 }
 
 void WriteConsole(TextView text) {
-  host::CheckBreak();
+  host::ActOnStopRequest();
   host::ConsoleTeletype(text);
 }
 
@@ -245,10 +287,8 @@ void Pause(std::uint16_t milliseconds) {
   host::LogEvent(host::EventKind::kPause, milliseconds);
   if (!Host().real_time) return;
   host::Sync();
-  timespec wait{.tv_sec = milliseconds / 1000, .tv_nsec = (milliseconds % 1000) * 1000000L};
-  // Ctrl-Break cuts the pause short; the next console output acts on it.
-  while (nanosleep(&wait, &wait) != 0 && host::break_pressed == 0) {
-  }
+  // A stop request cuts the pause short; the next console output acts on it.
+  host::WaitUnlessStopped(-1, milliseconds);
 }
 
 }  // namespace tamrik::platform

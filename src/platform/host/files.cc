@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/common/target.h"
+#include "platform/host/runtime.h"
 #include "platform/io_codes.h"
 
 namespace tamrik::platform {
@@ -105,6 +106,8 @@ std::string Str(TextView text) {
 namespace target {
 
 std::uint16_t RawCheckReplace(TextView dos_name) {
+  // A run that was asked to stop ends here, before it makes a file.
+  host::ActOnStopRequest();
   if (HasDrive(dos_name)) return kPathNotFound;
   struct stat status {};
   if (lstat(HostPath(dos_name).c_str(), &status) != 0) {

@@ -119,6 +119,8 @@ Text DosProgramPath() {
 }
 
 void StartHost(int argc, const char* const* argv) {
+  // First, so that no signal ends the process with the terminal half set up.
+  InstallBreakHandler();
   const Terminal terminal = OpenTerminal();
   const bool colour = terminal.fd >= 0 && terminal.capable && !NoColourWanted();
 
@@ -150,7 +152,6 @@ void StartHost(int argc, const char* const* argv) {
   run.command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
   run.program_path = DosProgramPath();
   run.environment = DosEnvironment(environ);
-  InstallBreakHandler();
 }
 
 }  // namespace tamrik::host

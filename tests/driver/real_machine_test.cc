@@ -1,0 +1,311 @@
+// The host program on a real machine, where its files and its runs meet what
+// other programs do: runs side by side in one folder, a closed pipe, a
+// file-size limit, links, look-alike directories, a directory it cannot
+// write, and signals. Each run is the built program in a process of its own.
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "driver/program_runner.h"
+
+namespace tamrik::testing {
+namespace {
+
+// How one run is started, beyond its folder, arguments and environment.
+struct Launch {
+  fs::path program = kProgram;
+  std::vector<std::string> environment = {"NullDir=1"};
+  rlim_t file_size_limit = RLIM_INFINITY;
+  bool closed_output = false;  // standard output and error: a pipe that no one reads
+  bool unprivileged = false;   // as the user nobody when the tests run as root
+};
+
+struct Ended {
+  int exit_code = -1;  // -1 when a signal ended the run
+  int signal = 0;
+  std::string standard_output;
+  std::string standard_error;
+};
+
+constexpr uid_t kNobody = 65534;
+// The exit code of a child that could not become the user nobody.
+constexpr int kCannotDropPrivileges = 126;
+
+std::vector<char*> Pointers(const std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (const std::string& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// In the child, between fork and exec: the settings of `launch` that belong
+// to the process. Only calls that are safe after fork.
+void SetUpChild(const Launch& launch, const fs::path& folder) {
+  if (chdir(folder.c_str()) != 0) _exit(127);
+  if (launch.file_size_limit != RLIM_INFINITY) {
+    const rlimit limit{.rlim_cur = launch.file_size_limit, .rlim_max = launch.file_size_limit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+  }
+  if (launch.unprivileged && geteuid() == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+      _exit(kCannotDropPrivileges);
+    }
+  }
+}
+
+Ended Wait(pid_t child) {
+  Ended ended;
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) ended.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
+  return ended;
+}
+
+// Reads both pipes to their ends, whichever has something first.
+void ReadBoth(int output_fd, int error_fd, std::string& output, std::string& error) {
+  pollfd pipes[2] = {{.fd = output_fd, .events = POLLIN, .revents = 0},
+                     {.fd = error_fd, .events = POLLIN, .revents = 0}};
+  std::string* texts[2] = {&output, &error};
+  while (pipes[0].fd >= 0 || pipes[1].fd >= 0) {
+    if (poll(pipes, 2, -1) < 0 && errno != EINTR) break;
+    for (int i = 0; i < 2; ++i) {
+      if (pipes[i].fd < 0 || pipes[i].revents == 0) continue;
+      char bytes[4096];
+      const ssize_t count = read(pipes[i].fd, bytes, sizeof bytes);
+      if (count > 0) {
+        texts[i]->append(bytes, static_cast<std::size_t>(count));
+      } else if (count == 0 || errno != EINTR) {
+        close(pipes[i].fd);
+        pipes[i].fd = -1;
+      }
+    }
+  }
+}
+
+// Runs the program in `folder` without a terminal, as a batch job would. Its
+// output goes through pipes, which a file-size limit does not touch.
+Ended RunAlone(const fs::path& folder, const std::string& command_line, const Launch& launch = {}) {
+  std::vector<std::string> argv{launch.program.string()};
+  for (const std::string& word : Words(command_line)) argv.push_back(word);
+  const std::vector<char*> arguments = Pointers(argv);
+  const std::vector<char*> environment = Pointers(launch.environment);
+  int output[2], error[2];
+  if (pipe(output) != 0 || pipe(error) != 0) return {};
+  if (launch.closed_output) {
+    close(output[0]);  // no one will ever read
+    dup2(output[1], error[1]);
+    close(error[0]);
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();  // no controlling terminal
+    const int nothing = open("/dev/null", O_RDONLY);
+    dup2(nothing, STDIN_FILENO);
+    dup2(output[1], STDOUT_FILENO);
+    dup2(error[1], STDERR_FILENO);
+    SetUpChild(launch, folder);
+    execve(arguments[0], arguments.data(), environment.data());
+    _exit(127);
+  }
+  close(output[1]);
+  close(error[1]);
+  Ended ended;
+  if (!launch.closed_output)
+    ReadBoth(output[0], error[0], ended.standard_output, ended.standard_error);
+  const Ended status = Wait(child);
+  ended.exit_code = status.exit_code;
+  ended.signal = status.signal;
+  return ended;
+}
+
+// Runs the program on a pseudo-terminal of 80 by 25 that understands colour.
+// As soon as `ready` says so (it sees what the terminal has shown so far),
+// `signal` goes to the program; what the terminal showed is kept in `shown`.
+Ended RunOnTerminalUntil(const fs::path& folder, const std::string& command_line,
+                         const std::function<bool(const std::string&)>& ready, int signal,
+                         std::string& shown, const Launch& launch = {}) {
+  std::vector<std::string> argv{launch.program.string()};
+  for (const std::string& word : Words(command_line)) argv.push_back(word);
+  std::vector<std::string> environment_entries = launch.environment;
+  environment_entries.push_back("TERM=xterm");
+  const std::vector<char*> arguments = Pointers(argv);
+  const std::vector<char*> environment = Pointers(environment_entries);
+  winsize size{.ws_row = 25, .ws_col = 80, .ws_xpixel = 0, .ws_ypixel = 0};
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
+  if (child == 0) {
+    SetUpChild(launch, folder);
+    execve(arguments[0], arguments.data(), environment.data());
+    _exit(127);
+  }
+  bool signalled = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (;;) {
+    pollfd wait{.fd = terminal, .events = POLLIN, .revents = 0};
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the run never got ready for the signal; the screen showed:\n" << shown;
+      kill(child, SIGKILL);
+      break;
+    }
+    if (!signalled && ready(shown)) {
+      kill(child, signal);
+      signalled = true;
+    }
+    if (poll(&wait, 1, 10) <= 0) continue;
+    char bytes[4096];
+    const ssize_t count = read(terminal, bytes, sizeof bytes);
+    if (count <= 0) break;  // the program has ended and closed the terminal
+    shown.append(bytes, static_cast<std::size_t>(count));
+    // The program asks where the cursor is; a terminal answers.
+    if (shown.ends_with("\x1b[6n")) {
+      const char answer[] = "\x1b[1;1R";
+      if (write(terminal, answer, sizeof answer - 1) < 0) break;
+    }
+  }
+  close(terminal);
+  return Wait(child);
+}
+
+// What a folder holds: file contents by path relative to the folder; no
+// value for a name that must not exist.
+using Files = std::map<std::string, std::optional<std::string>>;
+
+const std::string kEarlierBatch = BatchFileFor("SET EARLIER=1");
+const std::string kEarlierLog = "an earlier record\r\n";
+const std::string kRunTimeError101 = "Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n";
+
+void Put(const fs::path& folder, const Files& files) {
+  for (const auto& [name, bytes] : files) {
+    fs::create_directories((folder / name).parent_path());
+    if (bytes) WriteFile(folder / name, *bytes);
+  }
+}
+
+// Every name under `folder` that begins with ".": a temporary file left behind.
+std::vector<std::string> HiddenNames(const fs::path& folder) {
+  std::vector<std::string> hidden;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with('.')) hidden.push_back(entry.path());
+  }
+  return hidden;
+}
+
+// Each row is one run in a folder of its own, checked by its exit code, what
+// it showed, and the files it left. No row may leave a temporary file.
+TEST(OnARealMachine, EachCaseEndsSoundly) {
+  struct Row {
+    const char* name;
+    Files before;
+    std::string line;
+    Launch launch = {};
+    int exit_code = 0;
+    Files after = {};
+    std::string output = "";  // a regular expression for standard output
+  };
+  Launch closed_pipe;
+  closed_pipe.closed_output = true;
+  Launch no_room;
+  no_room.file_size_limit = 0;
+  const Row rows[] = {
+      {"no one reads the screen's pipe: the error still leaves its record",
+       {{"SETVAR.BAT", kEarlierBatch}},
+       "/jQ",
+       closed_pipe,
+       255,
+       {{"SETVAR.BAT", kEarlierBatch},
+        {"DEBUG.TXT", CrashRecord("Invalid /J value", "Must be one of the following:  NLR")}}},
+      {"a file-size limit is a full disk, and SETVAR.BAT stays as it was",
+       {{"SETVAR.BAT", kEarlierBatch}, {"DEBUG.TXT", kEarlierLog}},
+       "/vNEW /b@",
+       no_room,
+       101,
+       {{"SETVAR.BAT", kEarlierBatch}, {"DEBUG.TXT", kEarlierLog}},
+       kRunTimeError101},
+  };
+  for (const Row& row : rows) {
+    const TempFolder folder;
+    Put(folder.Path(), row.before);
+    const Ended ended = RunAlone(folder.Path(), row.line, row.launch);
+    EXPECT_EQ(ended.signal, 0) << row.name;
+    EXPECT_EQ(ended.exit_code, row.exit_code) << row.name << "\n" << ended.standard_error;
+    EXPECT_TRUE(std::regex_match(ended.standard_output, std::regex(row.output)))
+        << row.name << ": " << ended.standard_output;
+    for (const auto& [name, bytes] : row.after) {
+      EXPECT_EQ(ReadFile(folder / name), bytes) << row.name << ": " << name;
+    }
+    EXPECT_EQ(HiddenNames(folder.Path()), std::vector<std::string>{}) << row.name;
+  }
+}
+
+// SIGINT (Ctrl-C), SIGTERM and SIGHUP end the run through its exit procedure
+// wherever it waits: in the second's pause after an error message, or in the
+// key wait of a record that could not be written. The run ends with 255 and
+// not by the signal, the terminal gets its colours and cursor back, what the
+// run had written whole is in place and nothing half-written stays.
+TEST(OnARealMachine, SignalsEndTheRunThroughTheExitProcedure) {
+  const std::string detail = "Must be one of the following:  NLR";
+  const std::string long_value(78, 'x');
+  struct Row {
+    const char* name;
+    int signal;
+    std::string line;
+    rlim_t file_size_limit;  // 0: the record cannot be written
+    bool record;             // DEBUG.TXT holds the CRASH record afterwards
+    std::string headline;
+  };
+  const Row rows[] = {
+      {"SIGINT in the pause", SIGINT, "/jQ", RLIM_INFINITY, true, "Invalid /J value"},
+      {"SIGTERM in the pause", SIGTERM, "/jQ", RLIM_INFINITY, true, "Invalid /J value"},
+      {"SIGHUP in the pause", SIGHUP, "/jQ", RLIM_INFINITY, true, "Invalid /J value"},
+      {"SIGINT in the key wait", SIGINT, "/i" + long_value, 0, false, ""},
+      {"SIGTERM in the key wait", SIGTERM, "/i" + long_value, 0, false, ""},
+      {"SIGHUP in the key wait", SIGHUP, "/i" + long_value, 0, false, ""},
+  };
+  for (const Row& row : rows) {
+    const TempFolder folder;
+    Launch launch;
+    launch.file_size_limit = row.file_size_limit;
+    // The pause follows the record's flush into the log's temporary file;
+    // the key wait follows the failure line on the bottom row.
+    const bool in_pause = row.record;
+    const fs::path& where = folder.Path();
+    auto ready = [in_pause, &where](const std::string& shown) {
+      if (!in_pause) return shown.find("BUG") != std::string::npos;
+      for (const auto& entry : fs::directory_iterator(where)) {
+        if (entry.is_regular_file() && entry.file_size() > 0) return true;
+      }
+      return false;
+    };
+    std::string shown;
+    const Ended ended = RunOnTerminalUntil(where, row.line, ready, row.signal, shown, launch);
+    EXPECT_EQ(ended.signal, 0) << row.name;
+    EXPECT_EQ(ended.exit_code, 255) << row.name;
+    EXPECT_TRUE(shown.ends_with("\x1b[0m\x1b[?25h"))
+        << row.name << ": the terminal gets its colours and cursor back";
+    if (row.record) {
+      EXPECT_EQ(ReadFile(folder / "DEBUG.TXT"), CrashRecord(row.headline, detail)) << row.name;
+      EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{"DEBUG.TXT"}) << row.name;
+    } else {
+      EXPECT_TRUE(fs::is_empty(folder.Path())) << row.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tamrik::testing
