@@ -4,6 +4,7 @@
 #include "console/file_errors.h"
 #include "console/program_dir.h"
 #include "driver/settings.h"
+#include "platform/file_names.h"
 #include "platform/program_end.h"
 #include "platform/text_file.h"
 #include "text/text_utilities.h"
@@ -35,12 +36,13 @@ Text EscapePercents(TextView text) {
 }
 
 // Where /b puts the file: "?" (its default) beside the program, "@" in the
-// current directory, anything else names a directory.
+// current directory, anything else names a directory, spelt as the target
+// spells file names.
 ShortText<80> BatchPath() {
   const TextView file_name = "SETVAR.BAT";
   if (Settings.BatchDir == "?") return ProgramDir + file_name;
   if (Settings.BatchDir == "@") return file_name;
-  return FixDirectory(Settings.BatchDir, true) + file_name;
+  return platform::FileNameCase(FixDirectory(Settings.BatchDir, true)) + file_name;
 }
 
 }  // namespace

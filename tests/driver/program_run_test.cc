@@ -4,7 +4,6 @@
 // console (standard error, since it runs without a terminal).
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <future>
 
 #include "driver/program_runner.h"
@@ -172,8 +171,9 @@ TEST(ProgramRun, ErrorsLeaveOneCrashRecordAndTheBatchFileUntouched) {
       {"/o1y", "Non-numeric value for /O parameter", "1y"},
       {"/i2147483648", "Non-numeric value for /I parameter", "2147483648"},
       {"/sleft /i0x10", "Non-numeric value for /I parameter", "0x10"},
-      {"/v1 /bnosuch", "Can not make NOSUCH\\SETVAR.BAT", not_found},
-      {"/v1 /bc:/temp", "Can not make C:\\TEMP\\SETVAR.BAT", not_found},
+      // The host keeps the case of a directory as given.
+      {"/v1 /bnosuch", "Can not make nosuch\\SETVAR.BAT", not_found},
+      {"/v1 /bc:/temp", "Can not make c:\\temp\\SETVAR.BAT", not_found},
       {"/v1 /bD:\\OUT\\", "Can not make D:\\OUT\\SETVAR.BAT", not_found},
       {"/v1 /bC:", "Can not make C:\\SETVAR.BAT", not_found},
       {"/va>B", "Invalid character > in SET line", unsafe},
@@ -216,10 +216,6 @@ TEST(ProgramRun, CreationFailuresNameTheReason) {
   fs::create_directory(directory_there / "SETVAR.BAT");
   WriteFile(read_only / "SETVAR.BAT", kEarlierBatch);
   fs::permissions(read_only / "SETVAR.BAT", fs::perms::owner_read | fs::perms::group_read);
-  auto upper = [](std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-  };
   const std::string absent = DosForm(missing / "gone");
   // Long enough that the headline names the file alone.
   const std::string long_absent = DosForm(long_missing / "THIS_DIRECTORY_IS_NOT_THERE_AT_ALL");
@@ -230,7 +226,7 @@ TEST(ProgramRun, CreationFailuresNameTheReason) {
     std::string detail;
   };
   const Row rows[] = {
-      {missing, "/v1 /b" + absent, "Can not make " + upper(absent) + "\\SETVAR.BAT",
+      {missing, "/v1 /b" + absent, "Can not make " + absent + "\\SETVAR.BAT",
        "Invalid path or file name"},
       {long_missing, "/v1 /b" + long_absent + "\\", "Can not make SETVAR.BAT",
        "Invalid path or file name"},

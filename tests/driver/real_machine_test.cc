@@ -212,16 +212,24 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
   struct Row {
     const char* name;
     Files before;
-    std::string line;
+    std::string line;  // "<folder>" stands for the folder's DOS form
     Launch launch = {};
     int exit_code = 0;
     Files after = {};
-    std::string output = "";  // a regular expression for standard output
+    std::string output = "";   // a regular expression for standard output
+    std::string program = "";  // where in the folder a copy of the program runs
+    std::string where = "";    // the current directory, in the folder
   };
   Launch closed_pipe;
   closed_pipe.closed_output = true;
   Launch no_room;
   no_room.file_size_limit = 0;
+  Launch beside_the_program;
+  beside_the_program.environment = {};
+  const std::string a = BatchFileFor("SET X=A");
+  const std::string bad_j = CrashRecord("Invalid /J value", "Must be one of the following:  NLR");
+  // bin and Bin side by side; the work directory is where the runs start.
+  const Files look_alikes = {{"Bin/OTHER.TXT", ""}, {"bin/OTHER.TXT", ""}, {"work/OTHER.TXT", ""}};
   const Row rows[] = {
       {"no one reads the screen's pipe: the error still leaves its record",
        {{"SETVAR.BAT", kEarlierBatch}},
@@ -237,13 +245,87 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
        101,
        {{"SETVAR.BAT", kEarlierBatch}, {"DEBUG.TXT", kEarlierLog}},
        kRunTimeError101},
+      {"the program in bin, a Bin beside it: its files go to bin",
+       look_alikes,
+       "/vA",
+       beside_the_program,
+       0,
+       {{"bin/SETVAR.BAT", a}, {"Bin/SETVAR.BAT", {}}, {"work/SETVAR.BAT", {}}},
+       "",
+       "bin/tamrik",
+       "work"},
+      {"the program in bin, a Bin beside it: so does its record",
+       look_alikes,
+       "/jQ",
+       beside_the_program,
+       255,
+       {{"bin/DEBUG.TXT", bad_j}, {"Bin/DEBUG.TXT", {}}, {"work/DEBUG.TXT", {}}},
+       "",
+       "bin/tamrik",
+       "work"},
+      {"/b names bin, a Bin beside it",
+       look_alikes,
+       "/vA /b<folder>\\bin",
+       {},
+       0,
+       {{"bin/SETVAR.BAT", a}, {"Bin/SETVAR.BAT", {}}, {"work/SETVAR.BAT", {}}},
+       "",
+       "",
+       "work"},
+      {"a program named t",
+       {},
+       "/vA",
+       beside_the_program,
+       0,
+       {{"bin/SETVAR.BAT", a}, {"SETVAR.BAT", {}}},
+       "",
+       "bin/t",
+       ""},
+      {"a program named tm",
+       {},
+       "/vA",
+       beside_the_program,
+       0,
+       {{"bin/SETVAR.BAT", a}, {"SETVAR.BAT", {}}},
+       "",
+       "bin/tm",
+       ""},
+      {"a program named tam",
+       {},
+       "/vA",
+       beside_the_program,
+       0,
+       {{"bin/SETVAR.BAT", a}, {"SETVAR.BAT", {}}},
+       "",
+       "bin/tam",
+       ""},
+      {"a program named tamr",
+       {},
+       "/jQ",
+       beside_the_program,
+       255,
+       {{"bin/DEBUG.TXT", bad_j}, {"DEBUG.TXT", {}}},
+       "",
+       "bin/tamr",
+       ""},
   };
   for (const Row& row : rows) {
     const TempFolder folder;
     Put(folder.Path(), row.before);
-    const Ended ended = RunAlone(folder.Path(), row.line, row.launch);
+    Launch launch = row.launch;
+    if (!row.program.empty()) {
+      launch.program = folder / row.program;
+      fs::create_directories(launch.program.parent_path());
+      fs::copy_file(kProgram, launch.program);
+    }
+    std::string line = row.line;
+    if (const std::size_t at = line.find("<folder>"); at != std::string::npos) {
+      line.replace(at, 8, DosForm(folder.Path()));
+    }
+    const Ended ended = RunAlone(folder / row.where, line, launch);
     EXPECT_EQ(ended.signal, 0) << row.name;
-    EXPECT_EQ(ended.exit_code, row.exit_code) << row.name << "\n" << ended.standard_error;
+    EXPECT_EQ(ended.exit_code, row.exit_code) << row.name << ": " << line << "\n"
+                                              << ended.standard_error;
     EXPECT_TRUE(std::regex_match(ended.standard_output, std::regex(row.output)))
         << row.name << ": " << ended.standard_output;
     for (const auto& [name, bytes] : row.after) {

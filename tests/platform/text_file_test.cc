@@ -148,6 +148,22 @@ TEST_F(TextFiles, ExistingNamesMatchInAnyCase) {
   EXPECT_FALSE(fs::exists(dir_ / "DATA")) << "no second directory";
 }
 
+// Of two names that differ only in case, the one spelt exactly as given wins,
+// whichever sorts first.
+TEST_F(TextFiles, AnExactMatchWinsOverALookAlike) {
+  for (const char* directory : {"Bin", "bin", "BIN"}) fs::create_directory(dir_ / directory);
+  for (const char* directory : {"bin", "Bin", "BIN"}) {
+    const std::string name = Dos(std::string(directory) + "/OUT.TXT");
+    TextFile file;
+    Bind(file, View(name));
+    Create(file);
+    Write(file, View(directory));
+    Close(file);
+    EXPECT_EQ(TakeIoResult(), 0) << directory;
+    EXPECT_EQ(ReadFile(dir_ / directory / "OUT.TXT"), directory);
+  }
+}
+
 // Until Close the name keeps its previous file; then the new one takes its
 // place whole, shorter or longer. A symbolic link is replaced itself, and the
 // file it points to, or the name a dangling one holds, stays as it was.

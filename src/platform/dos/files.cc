@@ -9,7 +9,9 @@
 // rename does not replace an existing file, so the old one is deleted first.
 #include "platform/common/target.h"
 #include "platform/dos/dos.h"
+#include "platform/file_names.h"
 #include "platform/io_codes.h"
+#include "text/text_utilities.h"
 
 namespace tamrik::platform {
 
@@ -66,6 +68,14 @@ Text TemporaryName(TextView name) {
 }
 
 }  // namespace
+
+Text FileNameCase(TextView name) {
+  return UpperText(name);
+}
+
+unsigned ShortestProgramName() {
+  return 5;  // "X.EXE"
+}
 
 namespace target {
 

@@ -1,7 +1,7 @@
 // Raw files for the text files of text_file.h: a DOS view of the host file
 // system. A DOS name's backslashes are taken as slashes; each part of the
-// path that exists matches in any case, as DOS names do, and a new file gets
-// its name as given. Host errors become the
+// path that exists matches in any case, as DOS names do, though an exact
+// match wins, and a new file gets its name as given. Host errors become the
 // codes a DOS program sees.
 //
 // A file is written under a temporary name of its own in the directory of its
@@ -17,8 +17,10 @@
 #include <string>
 
 #include "platform/common/target.h"
+#include "platform/file_names.h"
 #include "platform/host/runtime.h"
 #include "platform/io_codes.h"
+#include "text/text_utilities.h"
 
 namespace tamrik::platform {
 
@@ -27,8 +29,7 @@ namespace {
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
+    if (UpperChar(a[i]) != UpperChar(b[i])) return false;
   }
   return true;
 }
@@ -102,6 +103,14 @@ std::string Str(TextView text) {
 }
 
 }  // namespace
+
+Text FileNameCase(TextView name) {
+  return name;
+}
+
+unsigned ShortestProgramName() {
+  return 1;
+}
 
 namespace target {
 
