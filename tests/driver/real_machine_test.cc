@@ -335,6 +335,48 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
   }
 }
 
+// Installed where the user cannot create files (as in /usr/local/bin), the
+// program keeps its files in the current directory, as when no directory is
+// known; a bad switch still gets its message and its code. Run as the user
+// nobody, since a superuser may write anywhere.
+TEST(OnARealMachine, AnUnwritableProgramDirectoryIsLikeAnUnknownOne) {
+  struct Row {
+    std::string line;
+    int exit_code;
+    std::string file;
+    std::string bytes;
+  };
+  const Row rows[] = {
+      {"/vA", 0, "SETVAR.BAT", BatchFileFor("SET X=A")},
+      {"/jQ", 255, "DEBUG.TXT",
+       CrashRecord("Invalid /J value", "Must be one of the following:  NLR")},
+  };
+  for (const Row& row : rows) {
+    const TempFolder folder;
+    fs::create_directories(folder / "bin");
+    fs::create_directories(folder / "work");
+    Launch launch;
+    launch.environment = {};
+    launch.unprivileged = true;
+    launch.program = folder / "bin" / "tamrik";
+    fs::copy_file(kProgram, launch.program);
+    using fs::perms;
+    const perms everyone_reads = perms::owner_all | perms::group_read | perms::group_exec |
+                                 perms::others_read | perms::others_exec;
+    fs::permissions(folder.Path(), everyone_reads);
+    fs::permissions(folder / "bin", everyone_reads & ~perms::owner_write);
+    fs::permissions(folder / "work", perms::all);
+    const Ended ended = RunAlone(folder / "work", row.line, launch);
+    fs::permissions(folder / "bin", perms::owner_write, fs::perm_options::add);
+    if (ended.exit_code == kCannotDropPrivileges) {
+      GTEST_SKIP() << "the tests run as root, and this process may not become the user nobody";
+    }
+    EXPECT_EQ(ended.exit_code, row.exit_code) << row.line << "\n" << ended.standard_error;
+    EXPECT_EQ(ReadFile(folder / "work" / row.file), row.bytes) << row.line;
+    EXPECT_EQ(Listing(folder / "bin"), std::set<std::string>{"tamrik"}) << row.line;
+  }
+}
+
 // SIGINT (Ctrl-C), SIGTERM and SIGHUP end the run through its exit procedure
 // wherever it waits: in the second's pause after an error message, or in the
 // key wait of a record that could not be written. The run ends with 255 and

@@ -112,6 +112,13 @@ std::vector<std::string> DosEnvironment(const char* const* entries) {
 Text DosProgramPath() {
   std::error_code error;
   std::string path = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  // Installed where this user cannot create files (as in /usr/local/bin),
+  // the program keeps its files in the current directory, as when DOS gives
+  // no path.
+  const std::string directory = path.substr(0, path.rfind('/') + 1);
+  if (directory.empty() || faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return Text();
+  }
   for (char& c : path) {
     if (c == '/') c = '\\';
   }

@@ -16,7 +16,8 @@ std::string JoinArguments(int argc, const char* const* argv);
 // The program file's full path in DOS form: the absolute host path of the
 // running executable with every "/" turned into "\" (so "/opt/bin/tamrik"
 // reads "\opt\bin\tamrik"); file names given back in that form find their way
-// to the same directory.
+// to the same directory. Empty when this user cannot create files in that
+// directory, which sends the program's files to the current directory.
 Text DosProgramPath();
 
 // The environment as DOS keeps it: SET stores names in upper case, so each
