@@ -54,8 +54,7 @@ void ReportFailedRecord(std::uint16_t code, TextView label, TextView text) {
 constexpr TextView kLogName = "DEBUG.TXT";
 // The name always fits a file name's 80 characters, so it is never cut into
 // another file's name.
-static_assert(decltype(ProgramDir)::kCapacity + kLogName.Length() <=
-              decltype(platform::TextFile::name)::kCapacity);
+static_assert(decltype(ProgramDir)::kCapacity + kLogName.Length() <= platform::kFileNameCapacity);
 
 // Starts ProgramDir + "DEBUG.TXT" unless this run has done so; a failure ends
 // the run with a run-time error.

@@ -37,8 +37,9 @@ Text EscapePercents(TextView text) {
 
 // Where /b puts the file: "?" (its default) beside the program, "@" in the
 // current directory, anything else names a directory, spelt as the target
-// spells file names.
-ShortText<80> BatchPath() {
+// spells file names. The path is not cut to a file name's 80 characters here:
+// cut, it would name another file.
+Text BatchPath() {
   const TextView file_name = "SETVAR.BAT";
   if (Settings.BatchDir == "?") return ProgramDir + file_name;
   if (Settings.BatchDir == "@") return file_name;
@@ -52,14 +53,22 @@ Text ComposeSetLine(TextView name, TextView value) {
 }
 
 void WriteBatchFile() {
-  const ShortText<80> path = BatchPath();
+  const Text path = BatchPath();
+  if (path.Length() > platform::kFileNameCapacity) {
+    FatalExit(platform::kExitError,
+              "Can not make SETVAR.BAT: its path is longer than " +
+                  IntToText(platform::kFileNameCapacity) + " characters",
+              path.View().First(platform::kFileNameCapacity));
+  }
   RefuseUnsafeCharacters(Settings.VarName);
   RefuseUnsafeCharacters(Settings.DataText);
   platform::TextFile file;
   if (!CreateTextFile(file, path)) {
     FatalExit(platform::kExitError, FileActionText("m", path), LastFileErrorText());
   }
-  // From here on a failed write or close ends the run with a run-time error.
+  // From here on a failed write or close ends the run with a run-time error;
+  // SETVAR.BAT changes only when the close has moved the whole new file into
+  // its place.
   platform::Write(file, "@ECHO OFF");
   platform::WriteLineEnd(file);
   platform::Write(file, ComposeSetLine(Settings.VarName, Settings.DataText));

@@ -25,9 +25,11 @@
 namespace tamrik::platform {
 
 inline constexpr unsigned kFileBufferSize = 128;
+// The longest file name, path included, that a text file can be bound to.
+inline constexpr unsigned kFileNameCapacity = 80;
 
 struct TextFile {
-  ShortText<80> name;
+  ShortText<kFileNameCapacity> name;
   Text temporary;         // the file written until Close, in the target's own spelling
   int handle = -1;        // the target's handle of the temporary file while open
   bool open = false;      // created, and neither closed nor failed yet

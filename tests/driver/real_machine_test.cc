@@ -219,6 +219,7 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
     std::string output = "";   // a regular expression for standard output
     std::string program = "";  // where in the folder a copy of the program runs
     std::string where = "";    // the current directory, in the folder
+    std::string screen = "";   // a text that the screen (standard error) must show
   };
   Launch closed_pipe;
   closed_pipe.closed_output = true;
@@ -230,6 +231,10 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
   const std::string bad_j = CrashRecord("Invalid /J value", "Must be one of the following:  NLR");
   // bin and Bin side by side; the work directory is where the runs start.
   const Files look_alikes = {{"Bin/OTHER.TXT", ""}, {"bin/OTHER.TXT", ""}, {"work/OTHER.TXT", ""}};
+  // With "\SETVAR.BAT" the 69-character directory fills the 80 characters of
+  // a file name; the 70-character one would be cut to "...\SETVAR.BA".
+  const std::string dir69(69, 'd'), dir70(70, 'e');
+  const std::string too_long = "Can not make SETVAR.BAT: its path is longer than 80 characters";
   const Row rows[] = {
       {"no one reads the screen's pipe: the error still leaves its record",
        {{"SETVAR.BAT", kEarlierBatch}},
@@ -308,6 +313,24 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
        "",
        "bin/tamr",
        ""},
+      {"a /b directory that fills the file name",
+       {{dir69 + "/OTHER.TXT", ""}},
+       "/vA /b" + dir69,
+       {},
+       0,
+       {{dir69 + "/SETVAR.BAT", a}}},
+      {"a /b directory one character too long",
+       {{dir70 + "/OTHER.TXT", ""}},
+       "/vA /b" + dir70,
+       {},
+       255,
+       {{dir70 + "/SETVAR.BAT", {}},
+        {dir70 + "/SETVAR.BA", {}},
+        {"DEBUG.TXT", CrashRecord(too_long, dir70 + "\\SETVAR.BA")}},
+       "",
+       "",
+       "",
+       too_long},
   };
   for (const Row& row : rows) {
     const TempFolder folder;
@@ -328,6 +351,9 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
                                               << ended.standard_error;
     EXPECT_TRUE(std::regex_match(ended.standard_output, std::regex(row.output)))
         << row.name << ": " << ended.standard_output;
+    EXPECT_NE(ended.standard_error.find(row.screen), std::string::npos)
+        << row.name << ": the screen showed\n"
+        << ended.standard_error;
     for (const auto& [name, bytes] : row.after) {
       EXPECT_EQ(ReadFile(folder / name), bytes) << row.name << ": " << name;
     }
