@@ -26,6 +26,15 @@ void RefuseUnsafeCharacters(TextView text) {
   }
 }
 
+// SET splits its line at the first "=", so "SET A=B=C" gives A the value B=C:
+// a name holding "=" would set another variable than the one asked for.
+void RefuseEqualsInName(TextView name) {
+  if (name.Contains('=')) {
+    FatalExit(platform::kExitError, "Invalid character = in variable name",
+              "SET would take the name to end at the =");
+  }
+}
+
 Text EscapePercents(TextView text) {
   Text escaped;
   for (unsigned i = 0; i < text.Length(); ++i) {
@@ -60,6 +69,7 @@ void WriteBatchFile() {
                   IntToText(platform::kFileNameCapacity) + " characters",
               path.View().First(platform::kFileNameCapacity));
   }
+  RefuseEqualsInName(Settings.VarName);
   RefuseUnsafeCharacters(Settings.VarName);
   RefuseUnsafeCharacters(Settings.DataText);
   platform::TextFile file;

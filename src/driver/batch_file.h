@@ -7,10 +7,10 @@
 namespace tamrik {
 
 // Writes SETVAR.BAT from Settings. A path longer than a file name may be, a
-// SET line that a batch interpreter would read as more than an assignment,
-// or a file that cannot be created ends the run through FatalExit before
-// anything is written; a failed write or close ends it with a run-time error.
-// Either way an existing SETVAR.BAT stays as it was.
+// variable name holding "=", a SET line that a batch interpreter would read
+// as more than an assignment, or a file that cannot be created ends the run
+// through FatalExit before anything is written; a failed write or close ends
+// it with a run-time error. Either way an existing SETVAR.BAT stays as it was.
 void WriteBatchFile();
 
 // "SET " + name + "=" + value, with every "%" doubled so that the batch

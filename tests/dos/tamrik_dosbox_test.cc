@@ -92,6 +92,9 @@ TEST(TamrikOnDos, ExitCodesDebugLogAndEarlierFiles) {
       // A SET line with a redirection would empty a file when it runs.
       {"\"/va>b\"", 255, "Invalid character > in SET line",
        "Must not hold any of the following:  <>|"},
+      // SET would set A, not A=B.
+      {"/nA=B /vC", 255, "Invalid character = in variable name",
+       "SET would take the name to end at the ="},
   };
   const std::string old_batch = "REM from an earlier run\r\n";
   const std::string old_log = "an earlier log\r\n";

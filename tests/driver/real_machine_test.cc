@@ -235,6 +235,7 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
   // a file name; the 70-character one would be cut to "...\SETVAR.BA".
   const std::string dir69(69, 'd'), dir70(70, 'e');
   const std::string too_long = "Can not make SETVAR.BAT: its path is longer than 80 characters";
+  const std::string equals = "Invalid character = in variable name";
   const Row rows[] = {
       {"no one reads the screen's pipe: the error still leaves its record",
        {{"SETVAR.BAT", kEarlierBatch}},
@@ -331,6 +332,17 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
        "",
        "",
        too_long},
+      {"a variable name holding =",
+       {{"SETVAR.BAT", kEarlierBatch}},
+       "/nA=B /vC",
+       {},
+       255,
+       {{"SETVAR.BAT", kEarlierBatch},
+        {"DEBUG.TXT", CrashRecord(equals, "SET would take the name to end at the =")}},
+       "",
+       "",
+       "",
+       equals},
   };
   for (const Row& row : rows) {
     const TempFolder folder;
