@@ -373,6 +373,75 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
   }
 }
 
+// Starts the program in `folder` with NullDir set, its output thrown away;
+// Wait collects it.
+pid_t Start(const fs::path& folder, const std::string& command_line) {
+  std::vector<std::string> argv{kProgram};
+  for (const std::string& word : Words(command_line)) argv.push_back(word);
+  const std::vector<char*> arguments = Pointers(argv);
+  const std::vector<char*> environment = Pointers({"NullDir=1"});
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    const int nothing = open("/dev/null", O_RDWR);
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(nothing, fd);
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    execve(arguments[0], arguments.data(), environment.data());
+    _exit(127);
+  }
+  return child;
+}
+
+// Runs in one folder at the same time never mix their files: after each
+// round SETVAR.BAT is one run's whole file, of three runs with values of
+// different lengths; DEBUG.TXT after a wave of failing runs (each waits a
+// second after its message, so there is one wave, beside the rounds) is one
+// run's whole record; and no temporary file stays behind.
+TEST(OnARealMachine, RunsSideBySideLeaveOneRunsWholeFile) {
+  const TempFolder folder;
+  const std::vector<std::string> values = {std::string(70, 'L'), "1", std::string(40, 'M')};
+  std::set<std::string> batch_files;
+  for (const std::string& value : values) batch_files.insert(BatchFileFor("SET X=" + value));
+  struct Failure {
+    std::string line, headline, detail;
+  };
+  const std::string nlr = "Must be one of the following:  NLR";
+  const std::vector<Failure> failures = {
+      {"/jQ", "Invalid /J value", nlr},
+      {"/sQ", "Invalid /S value", nlr},
+      {"/zQ", "Invalid /Z value", "Must be one of the following:  YN"},
+      {"/i" + std::string(70, '9') + "x", "Non-numeric value for /I parameter",
+       std::string(70, '9') + "x"},
+      {"/o1y", "Non-numeric value for /O parameter", "1y"},
+      {"/va>b", "Invalid character > in SET line", "Must not hold any of the following:  <>|"},
+  };
+  std::set<std::string> records;
+  std::vector<pid_t> failing;
+  for (const Failure& failure : failures) {
+    records.insert(CrashRecord(failure.headline, failure.detail));
+    failing.push_back(Start(folder.Path(), failure.line));
+  }
+
+  constexpr int kRounds = 100;
+  int mixed = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<pid_t> runs;
+    for (const std::string& value : values)
+      runs.push_back(Start(folder.Path(), "/v" + value + " /b@"));
+    for (const pid_t run : runs) EXPECT_EQ(Wait(run).exit_code, 0) << "round " << round;
+    const std::string batch = ReadFile(folder / "SETVAR.BAT").value_or("(none)");
+    if (!batch_files.contains(batch)) {
+      ++mixed;
+      ADD_FAILURE() << "round " << round << ": SETVAR.BAT holds\n" << batch;
+    }
+    if (mixed > 3) break;  // enough said
+  }
+  for (const pid_t run : failing) EXPECT_EQ(Wait(run).exit_code, 255);
+  const std::string log = ReadFile(folder / "DEBUG.TXT").value_or("(none)");
+  EXPECT_TRUE(records.contains(log)) << "DEBUG.TXT holds\n" << log;
+  EXPECT_EQ(Listing(folder.Path()), (std::set<std::string>{"DEBUG.TXT", "SETVAR.BAT"}));
+}
+
 // Installed where the user cannot create files (as in /usr/local/bin), the
 // program keeps its files in the current directory, as when no directory is
 // known; a bad switch still gets its message and its code. Run as the user
