@@ -220,6 +220,8 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
     std::string program = "";  // where in the folder a copy of the program runs
     std::string where = "";    // the current directory, in the folder
     std::string screen = "";   // a text that the screen (standard error) must show
+    // Makes the link that stands at a name: (name, what it points to).
+    std::pair<std::string, std::string> link = {};
   };
   Launch closed_pipe;
   closed_pipe.closed_output = true;
@@ -343,10 +345,33 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
        "",
        "",
        equals},
+      {"SETVAR.BAT a link: the link is replaced, the file it points to kept",
+       {{"OTHER.TXT", kEarlierBatch}},
+       "/vA /b@",
+       {},
+       0,
+       {{"SETVAR.BAT", a}, {"OTHER.TXT", kEarlierBatch}},
+       "",
+       "",
+       "",
+       "",
+       {"SETVAR.BAT", "OTHER.TXT"}},
+      {"SETVAR.BAT a dangling link: the link is replaced, its target not made",
+       {},
+       "/vA /b@",
+       {},
+       0,
+       {{"SETVAR.BAT", a}, {"MISSING.TXT", {}}},
+       "",
+       "",
+       "",
+       "",
+       {"SETVAR.BAT", "MISSING.TXT"}},
   };
   for (const Row& row : rows) {
     const TempFolder folder;
     Put(folder.Path(), row.before);
+    if (!row.link.first.empty()) fs::create_symlink(row.link.second, folder / row.link.first);
     Launch launch = row.launch;
     if (!row.program.empty()) {
       launch.program = folder / row.program;
