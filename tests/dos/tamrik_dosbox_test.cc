@@ -153,6 +153,8 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
     std::vector<File> files;
     std::vector<std::string> absent;
   };
+  std::string deep = "LEVEL001";
+  for (int level = 2; level <= 8; ++level) deep += "\\LEVEL00" + std::to_string(level);
   const std::vector<Row> rows = {
       {"the program's directory",
        "C:\\TOOLS1",
@@ -207,11 +209,23 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
        "C:\\TOOLS7",
        "C:\\WORK7",
        false,
-       "/vX /bC:\\NOSUCH",
+       "/vX /bc:\\nosuch",  // DOS names are upper case, also in the message
        255,
        {{"C:\\TOOLS7\\DEBUG.TXT",
          CrashRecord("Can not make C:\\NOSUCH\\SETVAR.BAT", "Invalid path or file name")}},
        {"C:\\TOOLS7\\SETVAR.BAT", "C:\\WORK7\\SETVAR.BAT"}},
+      // Eight levels of eight letters: with SETVAR.BAT the path would be 82
+      // characters, and cut to 80 it would name SETVAR.B.
+      {"a path too long for a file name",
+       "C:\\TOOLS9",
+       "C:\\WORK9",
+       false,
+       "/vX /b" + deep,
+       255,
+       {{"C:\\TOOLS9\\DEBUG.TXT",
+         CrashRecord("Can not make SETVAR.BAT: its path is longer than 80 characters",
+                     deep + "\\SETVAR.B")}},
+       {"C:\\WORK9\\" + deep + "\\SETVAR.B", "C:\\WORK9\\" + deep + "\\SETVAR.BAT"}},
       // DOSBox 0.74 reports every refused creation as "file not found" (2)
       // or "path not found" (3); a real read-only disk says "access denied".
       {"a read-only drive",
@@ -232,6 +246,7 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
     dos.Put(row.program + "\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
     dos.MakeDirectory(row.current);
     dos.MakeDirectory("C:\\TEMP6");
+    dos.MakeDirectory("C:\\WORK9\\" + deep);
     lines.push_back("CD " + row.current.substr(2));
     if (row.null_dir) lines.push_back("SET NullDir=yes");
     lines.push_back(row.program + "\\TAMRIK.EXE " + row.switches);
