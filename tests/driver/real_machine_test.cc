@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <regex>
@@ -106,7 +107,9 @@ Ended RunAlone(const fs::path& folder, const std::string& command_line, const La
   const std::vector<char*> arguments = Pointers(argv);
   const std::vector<char*> environment = Pointers(launch.environment);
   int output[2], error[2];
-  if (pipe(output) != 0 || pipe(error) != 0) return {};
+  // Close-on-exec, so that runs started side by side from other threads do
+  // not hold these pipes open.
+  if (pipe2(output, O_CLOEXEC) != 0 || pipe2(error, O_CLOEXEC) != 0) return {};
   if (launch.closed_output) {
     close(output[0]);  // no one will ever read
     dup2(output[1], error[1]);
@@ -368,8 +371,15 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
        "",
        {"SETVAR.BAT", "MISSING.TXT"}},
   };
-  for (const Row& row : rows) {
-    const TempFolder folder;
+  // The rows run side by side, each in its own folder: a failing run waits a
+  // second after its message. Every folder is ready before the first run
+  // starts, since a program file still open for its copy cannot be run.
+  std::vector<TempFolder> folders(std::size(rows));
+  std::vector<std::string> lines;
+  std::vector<Launch> launches;
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    const Row& row = rows[i];
+    const TempFolder& folder = folders[i];
     Put(folder.Path(), row.before);
     if (!row.link.first.empty()) fs::create_symlink(row.link.second, folder / row.link.first);
     Launch launch = row.launch;
@@ -382,7 +392,19 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
     if (const std::size_t at = line.find("<folder>"); at != std::string::npos) {
       line.replace(at, 8, DosForm(folder.Path()));
     }
-    const Ended ended = RunAlone(folder / row.where, line, launch);
+    lines.push_back(line);
+    launches.push_back(launch);
+  }
+  std::vector<std::future<Ended>> runs;
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    runs.push_back(std::async(std::launch::async, RunAlone, folders[i] / rows[i].where, lines[i],
+                              launches[i]));
+  }
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    const Row& row = rows[i];
+    const TempFolder& folder = folders[i];
+    const std::string& line = lines[i];
+    const Ended ended = runs[i].get();
     EXPECT_EQ(ended.signal, 0) << row.name;
     EXPECT_EQ(ended.exit_code, row.exit_code) << row.name << ": " << line << "\n"
                                               << ended.standard_error;
