@@ -3,7 +3,6 @@
 #include "console/fatal_exit.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <csignal>
