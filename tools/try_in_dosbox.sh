@@ -23,7 +23,8 @@ headless=${TRY_HEADLESS:-}
 
 {
   printf '@ECHO OFF\r\nCLS\r\n'
-  printf 'C:\\TOOLS\\TAMRIK.EXE %s\r\n' "$*"
+  # A batch file reads "%" as the start of a variable and "%%" as one "%".
+  printf 'C:\\TOOLS\\TAMRIK.EXE %s\r\n' "${*//\%/%%}"
   # A redirection on an IF line empties its file whatever the condition.
   printf 'SET EXIT=0, success\r\n'
   printf 'IF ERRORLEVEL 1 SET EXIT=1 to 254, a run-time error\r\n'

@@ -52,11 +52,16 @@ void ReportFailedRecord(std::uint16_t code, TextView label, TextView text) {
   PutText(1, row, kWhite, kRed, OneChar(kShade));
 }
 
-// Creates ProgramDir + "DEBUG.TXT" unless this run has done so; a failure ends
+constexpr TextView kLogName = "DEBUG.TXT";
+// The name always fits a file name's 80 characters, so it is never cut into
+// another file's name.
+static_assert(decltype(ProgramDir)::kCapacity + kLogName.Length() <= platform::kFileNameCapacity);
+
+// Starts ProgramDir + "DEBUG.TXT" unless this run has done so; a failure ends
 // the run with a run-time error.
 void OpenDebugLog() {
   if (debug_log_open) return;
-  platform::Bind(debug_log, ProgramDir + "DEBUG.TXT");
+  platform::Bind(debug_log, ProgramDir + kLogName);
   platform::Create(debug_log);
   debug_log_open = true;
 }
@@ -76,8 +81,11 @@ void WriteDebugRecord(TextView label, TextView text) {
   platform::WriteLineEnd(debug_log);
   platform::SetIoStopping(true);
   const std::uint16_t code = platform::TakeIoResult();
+  // The failed write has dropped this run's log, so DEBUG.TXT keeps what it
+  // had rather than a cut record; the flush and the close then do nothing.
   if (code != 0) ReportFailedRecord(code, label, text);
 
+  // A full disk shows here, at the record, rather than at the end.
   platform::Flush(debug_log);
 }
 

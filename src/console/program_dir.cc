@@ -2,7 +2,7 @@
 
 #include "platform/command_line.h"
 #include "platform/environment.h"
-#include "text/text_utilities.h"
+#include "platform/file_names.h"
 
 namespace tamrik {
 
@@ -11,17 +11,18 @@ ShortText<40> ProgramDir;
 namespace {
 
 // The directory of the program file: everything up to the last "\" or ":"
-// that stands before the file name's shortest possible form ("X.EXE").
+// that stands before the shortest name the program file can have on this
+// target ("X.EXE" on DOS), in the case of the target's file names.
 ShortText<40> DirectoryOf(TextView path) {
-  constexpr unsigned kShortestName = 5;
-  if (path.Length() <= kShortestName) return {};
-  for (unsigned end = path.Length() - kShortestName; end > 0; --end) {
+  const unsigned shortest_name = platform::ShortestProgramName();
+  if (path.Length() <= shortest_name) return {};
+  for (unsigned end = path.Length() - shortest_name; end > 0; --end) {
     const char c = path[end - 1];
     if (c != '\\' && c != ':') continue;
     // A directory longer than ProgramDir holds would be cut into another
     // directory's name; the current directory is the safe place then.
     if (end > ShortText<40>::kCapacity) return {};
-    return UpperText(path.First(end));
+    return platform::FileNameCase(path.First(end));
   }
   return {};
 }

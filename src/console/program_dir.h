@@ -6,9 +6,10 @@
 
 namespace tamrik {
 
-// Upper case, ending in "\" or ":"; empty when NullDir is set, when no
-// directory is known, or when the directory does not fit (then the files go
-// to the current directory, never to a wrong one).
+// Ending in "\" or ":", in the case of the target's file names (upper case on
+// DOS); empty when NullDir is set, when no directory is known, or when the
+// directory does not fit (then the files go to the current directory, never
+// to a wrong one).
 extern ShortText<40> ProgramDir;
 
 // Settles ProgramDir from the environment and the program's own path.

@@ -4,6 +4,7 @@
 #include "console/file_errors.h"
 #include "console/program_dir.h"
 #include "driver/settings.h"
+#include "platform/file_names.h"
 #include "platform/program_end.h"
 #include "platform/text_file.h"
 #include "text/text_utilities.h"
@@ -25,6 +26,15 @@ void RefuseUnsafeCharacters(TextView text) {
   }
 }
 
+// SET splits its line at the first "=", so "SET A=B=C" gives A the value B=C:
+// a name holding "=" would set another variable than the one asked for.
+void RefuseEqualsInName(TextView name) {
+  if (name.Contains('=')) {
+    FatalExit(platform::kExitError, "Invalid character = in variable name",
+              "SET would take the name to end at the =");
+  }
+}
+
 Text EscapePercents(TextView text) {
   Text escaped;
   for (unsigned i = 0; i < text.Length(); ++i) {
@@ -35,12 +45,14 @@ Text EscapePercents(TextView text) {
 }
 
 // Where /b puts the file: "?" (its default) beside the program, "@" in the
-// current directory, anything else names a directory.
-ShortText<80> BatchPath() {
+// current directory, anything else names a directory, spelt as the target
+// spells file names. The path is not cut to a file name's 80 characters here:
+// cut, it would name another file.
+Text BatchPath() {
   const TextView file_name = "SETVAR.BAT";
   if (Settings.BatchDir == "?") return ProgramDir + file_name;
   if (Settings.BatchDir == "@") return file_name;
-  return FixDirectory(Settings.BatchDir, true) + file_name;
+  return platform::FileNameCase(FixDirectory(Settings.BatchDir, true)) + file_name;
 }
 
 }  // namespace
@@ -50,14 +62,23 @@ Text ComposeSetLine(TextView name, TextView value) {
 }
 
 void WriteBatchFile() {
-  const ShortText<80> path = BatchPath();
+  const Text path = BatchPath();
+  if (path.Length() > platform::kFileNameCapacity) {
+    FatalExit(platform::kExitError,
+              "Can not make SETVAR.BAT: its path is longer than " +
+                  IntToText(platform::kFileNameCapacity) + " characters",
+              path.View().First(platform::kFileNameCapacity));
+  }
+  RefuseEqualsInName(Settings.VarName);
   RefuseUnsafeCharacters(Settings.VarName);
   RefuseUnsafeCharacters(Settings.DataText);
   platform::TextFile file;
   if (!CreateTextFile(file, path)) {
     FatalExit(platform::kExitError, FileActionText("m", path), LastFileErrorText());
   }
-  // From here on a failed write or close ends the run with a run-time error.
+  // From here on a failed write or close ends the run with a run-time error;
+  // SETVAR.BAT changes only when the close has moved the whole new file into
+  // its place.
   platform::Write(file, "@ECHO OFF");
   platform::WriteLineEnd(file);
   platform::Write(file, ComposeSetLine(Settings.VarName, Settings.DataText));

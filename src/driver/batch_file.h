@@ -6,10 +6,11 @@
 
 namespace tamrik {
 
-// Writes SETVAR.BAT from Settings. A SET line that a batch interpreter would
-// read as more than an assignment, or a file that cannot be created, ends the
-// run through FatalExit before anything is written; a failed write or close
-// ends it with a run-time error.
+// Writes SETVAR.BAT from Settings. A path longer than a file name may be, a
+// variable name holding "=", a SET line that a batch interpreter would read
+// as more than an assignment, or a file that cannot be created ends the run
+// through FatalExit before anything is written; a failed write or close ends
+// it with a run-time error. Either way an existing SETVAR.BAT stays as it was.
 void WriteBatchFile();
 
 // "SET " + name + "=" + value, with every "%" doubled so that the batch

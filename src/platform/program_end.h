@@ -1,8 +1,9 @@
 // How the program ends. Every end (Halt, a run-time error, Ctrl-Break) runs
 // the exit procedures first: the installed one runs; if it installs another
 // (typically the one it replaced), that one runs next, until none is left.
-// Then a run-time error writes "Runtime error NNN at SSSS:OOOO." and a line
-// end to standard output, and the exit code goes to the caller.
+// A text file still open after them is abandoned (text_file.h), so its name
+// keeps the previous file. Then a run-time error writes "Runtime error NNN at SSSS:OOOO." and a
+// line end to standard output, and the exit code goes to the caller.
 #pragma once
 
 #include <cstdint>

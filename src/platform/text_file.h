@@ -1,13 +1,21 @@
-// Text files written through a 128-byte buffer, emptied when it is full, on
-// Flush and on Close. Every operation leaves an I/O result code: 0 for
-// success, else the DOS error code (2 file not found, 3 path not found, 4 too
-// many open files, 5 access denied, 6 invalid handle, ...) or 101 when the
-// disk is full.
+// Text files for writing, whole or not at all. Create does not touch the
+// file of that name: it checks that the name could be replaced (a read-only
+// file or a directory standing there is refused as code 5, a missing
+// directory as code 3) and opens a new temporary file beside it. Writes go
+// through a 128-byte buffer into that temporary file; only a Close that gets
+// every byte out moves it into place, so a reader of the name sees the
+// previous file until the new one is complete. A write, flush or close that
+// fails removes the temporary file and leaves the name as it was; the file is
+// then dead, and later operations on it do nothing.
 //
-// In stopping mode, the default, an operation that fails ends the program at
-// once with a run-time error of that number (program_end.h). In recording mode
-// the code is kept until TakeIoResult takes it; while a code is kept, further
-// file operations do nothing, so a failed creation is never followed by writes.
+// Every operation leaves an I/O result code: 0 for success, else the DOS
+// error code (2 file not found, 3 path not found, 4 too many open files, 5
+// access denied, 6 invalid handle, ...) or 101 when the disk is full.
+//
+// In stopping mode, the default, a failure ends the program at once with a
+// run-time error of that number (program_end.h). In recording mode the code
+// is kept until TakeIoResult takes it; while a code is kept, further file
+// operations do nothing, so a failed creation is never followed by writes.
 #pragma once
 
 #include <cstdint>
@@ -17,29 +25,43 @@
 namespace tamrik::platform {
 
 inline constexpr unsigned kFileBufferSize = 128;
+// The longest file name, path included, that a text file can be bound to.
+inline constexpr unsigned kFileNameCapacity = 80;
 
 struct TextFile {
-  ShortText<80> name;
-  int handle = -1;  // the target's file handle while open
-  bool open = false;
+  ShortText<kFileNameCapacity> name;
+  Text temporary;         // the file written until Close, in the target's own spelling
+  int handle = -1;        // the target's handle of the temporary file while open
+  bool open = false;      // created, and neither closed nor failed yet
+  bool dead = false;      // an operation failed; its temporary file is gone
   std::uint8_t used = 0;  // bytes waiting in the buffer
   char buffer[kFileBufferSize] = {};
+  TextFile* next_open = nullptr;  // the chain of open files, for the program's end
 };
 
-// Binds the file to a DOS file name; nothing is opened yet.
+// Binds the file to a DOS file name; nothing is opened yet. A file that was
+// still open is abandoned first.
 void Bind(TextFile& file, TextView name);
-// Creates the file for writing; an existing file of that name is emptied.
+// Opens the temporary file that will replace the bound name on Close.
 void Create(TextFile& file);
 void Write(TextFile& file, TextView text);
 // Carriage return and line feed.
 void WriteLineEnd(TextFile& file);
-// Empties the buffer onto the disk.
+// Empties the buffer into the temporary file.
 void Flush(TextFile& file);
+// Empties the buffer, closes the temporary file and puts it in place of the
+// bound name.
 void Close(TextFile& file);
 
 // Stopping (true, the default) or recording (false) mode for file operations.
 void SetIoStopping(bool stopping);
 // The code of the last failed operation, or 0; taking it clears it.
 std::uint16_t TakeIoResult();
+
+// Removes the temporary file of every file that is still open, leaving their
+// names as they were. The end of the program calls it after the exit
+// procedures, so that a run ended halfway through a file leaves nothing
+// behind.
+void AbandonOpenFiles();
 
 }  // namespace tamrik::platform

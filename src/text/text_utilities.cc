@@ -68,7 +68,6 @@ Text IntToText(std::int32_t number) {
 ShortText<80> FixDirectory(TextView directory, bool want_backslash) {
   ShortText<80> result = StripChar('A', ' ', directory.First(80));
   if (result.Empty()) return result;
-  result = UpperText(result);
   for (unsigned i = 0; i < result.Length(); ++i) {
     if (result[i] == '/') result.Set(i, '\\');
   }

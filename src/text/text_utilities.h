@@ -29,8 +29,10 @@ Text UpperText(TextView text);
 // ends) or A(ll); the mode letter is case-insensitive, any other leaves the text.
 Text StripChar(char mode, char c, TextView text);
 Text IntToText(std::int32_t number);
-// Upper case, without spaces, "/" turned into "\", and ending in "\" exactly
-// when `want_backslash` is set; an empty or all-blank directory stays empty.
+// Without spaces, "/" turned into "\", and ending in "\" exactly when
+// `want_backslash` is set; an empty or all-blank directory stays empty. The
+// case stays as given: whether file names fold to upper case is the target's
+// rule (platform/file_names.h).
 ShortText<80> FixDirectory(TextView directory, bool want_backslash);
 // The file part of a DOS path as 8.3: name cut to 8, extension (dot included) to 4.
 ShortText<12> NameAndExt(TextView path);

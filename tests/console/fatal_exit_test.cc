@@ -3,7 +3,9 @@
 #include "console/fatal_exit.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -24,13 +26,34 @@ using host::EventKind;
 using host::PcConfig;
 using host::RunOnEmulatedPc;
 
+// From here on no file of the emulated run may grow: the record's write or
+// its flush fails as on a full disk (the signal that would end the process
+// is ignored, as the host program does).
+void FillTheDisk() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = 0;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
 // Each test's runs work in a folder of its own, where DEBUG.TXT lands.
+// DEBUG.TXT appears when the exit procedure closes it, so a run that looks
+// at it starts as the program does, with InitEnvironment; NullDir keeps the
+// log in the current directory.
 class FatalExitTest : public ::testing::Test {
  protected:
   PcConfig InFolder() const {
     PcConfig config;
     config.current_folder = folder_.Path();
+    config.environment = {"NULLDIR=1"};
     return config;
+  }
+
+  // Only the files a test made itself: no temporary file stays behind.
+  std::size_t FileCount() const {
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(folder_.Path()), {}));
   }
 
   const TempFolder folder_;
@@ -38,6 +61,7 @@ class FatalExitTest : public ::testing::Test {
 
 TEST_F(FatalExitTest, ScreenShowsHeadlineBarAndDetail) {
   const auto run = RunOnEmulatedPc(InFolder(), [] {
+    InitEnvironment();
     ColourMode = true;
     FatalExit(255, "Invalid /S value", "Must be one of the following:  NLR");
   });
@@ -71,7 +95,10 @@ TEST_F(FatalExitTest, WithoutColourTheBarIsWhiteOnGrey) {
 }
 
 TEST_F(FatalExitTest, EmptyDetailGivesNoDetailLine) {
-  const auto run = RunOnEmulatedPc(InFolder(), [] { FatalExit(7, "Only a headline", ""); });
+  const auto run = RunOnEmulatedPc(InFolder(), [] {
+    InitEnvironment();
+    FatalExit(7, "Only a headline", "");
+  });
   EXPECT_EQ(run.exit_code, 7);
   EXPECT_EQ(run.RowText(2), " Only a headline");
   EXPECT_EQ(run.RowText(3), "");
@@ -83,8 +110,10 @@ TEST_F(FatalExitTest, EmptyDetailGivesNoDetailLine) {
 TEST_F(FatalExitTest, LongTextsAreCutOnScreenButKeptInTheRecord) {
   const std::string headline(80, 'H');
   const std::string detail(100, 'd');
-  const auto run =
-      RunOnEmulatedPc(InFolder(), [&] { FatalExit(255, View(headline), View(detail)); });
+  const auto run = RunOnEmulatedPc(InFolder(), [&] {
+    InitEnvironment();
+    FatalExit(255, View(headline), View(detail));
+  });
   EXPECT_EQ(run.RowText(2), " " + std::string(79, 'H'));
   // Both 80-character lines wrapped by themselves, so no extra line ends.
   EXPECT_EQ(run.RowText(3), "");
@@ -125,13 +154,17 @@ TEST_F(FatalExitTest, RecordLinesAreCutAt255Characters) {
 
 TEST_F(FatalExitTest, AFailedRunReplacesTheOldLog) {
   WriteFile(folder_ / "DEBUG.TXT", std::string(500, 'o') + "\r\nold second line\r\n");
-  RunOnEmulatedPc(InFolder(), [] { FatalExit(255, "New", "run"); });
+  RunOnEmulatedPc(InFolder(), [] {
+    InitEnvironment();
+    FatalExit(255, "New", "run");
+  });
   EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), CrashRecord("New", "run"));
 }
 
 TEST_F(FatalExitTest, TheLogGoesIntoTheProgramsDirectory) {
   std::filesystem::create_directory(folder_.Path() / "tools");
   PcConfig config = InFolder();
+  config.environment = {};
   config.program_path = (folder_.Path() / "tools" / "TAMRIK.EXE").string();
   for (char& c : config.program_path) c = c == '/' ? '\\' : c;
   RunOnEmulatedPc(config, [] {
@@ -142,12 +175,12 @@ TEST_F(FatalExitTest, TheLogGoesIntoTheProgramsDirectory) {
   EXPECT_FALSE(std::filesystem::exists(folder_ / "DEBUG.TXT"));
 }
 
-// DEBUG.TXT on a full device. A record line that does not fit the 128-byte
+// DEBUG.TXT on a full disk. A record line that does not fit the 128-byte
 // file buffer, or that fills it exactly with its line end, goes to the disk
 // in the write itself: the failure line goes on the last row, with two beeps
 // around a key wait, and the run ends with 255. A shorter one waits in the
-// buffer, so the full device shows at the flush, which ends the run with a
-// run-time error instead.
+// buffer, so the full disk shows at the flush, which ends the run with a
+// run-time error instead. Either way the earlier DEBUG.TXT stays as it was.
 TEST_F(FatalExitTest, ARecordOnAFullDevice) {
   struct Case {
     const char* name;
@@ -161,7 +194,7 @@ TEST_F(FatalExitTest, ARecordOnAFullDevice) {
       {"filling the buffer", 24, "H", std::string(110, 'd'), true},
       {"waiting in the buffer", 24, "Short", "", false},
   };
-  std::filesystem::create_symlink("/dev/full", folder_ / "DEBUG.TXT");
+  WriteFile(folder_ / "DEBUG.TXT", "an earlier record\r\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PcConfig config = InFolder();
@@ -169,8 +202,12 @@ TEST_F(FatalExitTest, ARecordOnAFullDevice) {
     config.keys = "x";
     const auto run = RunOnEmulatedPc(config, [&c] {
       InitVideo();
+      InitEnvironment();
+      FillTheDisk();
       FatalExit(255, View(c.headline), View(c.detail));
     });
+    EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), "an earlier record\r\n");
+    EXPECT_EQ(FileCount(), 1u);
     if (!c.failure_line) {
       EXPECT_EQ(run.exit_code, 101);
       EXPECT_EQ(run.standard_output.rfind("Runtime error 101 at ", 0), 0u) << run.standard_output;

@@ -21,18 +21,24 @@ namespace {
 using host::PcConfig;
 using host::RunOnEmulatedPc;
 
+// These run on the host's platform, whose file names keep their case and
+// whose program file may be called by a single letter; the DOS program's
+// upper case shows in the DOSBox suite.
 TEST(InitEnvironment, ProgramDirFromTheProgramPath) {
   const std::string forty = "C:\\" + std::string(36, 'D') + "\\";  // 40 characters
   struct Case {
     std::string path;
     std::string dir;
   } const cases[] = {
-      {"c:\\tools\\tamrik.exe", "C:\\TOOLS\\"},
+      {"c:\\tools\\tamrik.exe", "c:\\tools\\"},
       {"D:\\TAMRIK.EXE", "D:\\"},
       {"D:TAMRIK.EXE", "D:"},
+      {"\\opt\\bin\\t", "\\opt\\bin\\"},
+      {"\\opt\\bin\\tamr", "\\opt\\bin\\"},
+      {"\\t", "\\"},
       {"TAMRIK.EXE", ""},  // no separator
-      {"", ""},            // DOS before 3.0 gives no path
-      {"C:\\", ""},        // too short to hold a file name
+      {"t", ""},
+      {"", ""},  // DOS before 3.0 gives no path
       {forty + "TAMRIK.EXE", forty},
       // A directory that does not fit is not cut into another one's name.
       {"C:\\" + std::string(37, 'D') + "\\TAMRIK.EXE", ""},

@@ -3,6 +3,7 @@
 // the files it left behind.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -94,6 +95,9 @@ TEST(TamrikOnDos, ExitCodesDebugLogAndEarlierFiles) {
       // since a SET line with a redirection would empty a file when it runs.
       {"\"/va>b\"", 255, "Invalid character > in SET line",
        "Must not hold any of the following:  <>|"},
+      // SET would set A, not A=B.
+      {"/nA=B /vC", 255, "Invalid character = in variable name",
+       "SET would take the name to end at the ="},
   };
   for (const Example& example : ExamplesForDos(255)) {
     rows.push_back({example.command_tail, example.exit_code, example.headline, example.detail});
@@ -155,6 +159,8 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
     std::vector<File> files;
     std::vector<std::string> absent;
   };
+  std::string deep = "LEVEL001";
+  for (int level = 2; level <= 8; ++level) deep += "\\LEVEL00" + std::to_string(level);
   const std::vector<Row> rows = {
       {"the program's directory",
        "C:\\TOOLS1",
@@ -209,11 +215,23 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
        "C:\\TOOLS7",
        "C:\\WORK7",
        false,
-       "/vX /bC:\\NOSUCH",
+       "/vX /bc:\\nosuch",  // DOS names are upper case, also in the message
        255,
        {{"C:\\TOOLS7\\DEBUG.TXT",
          CrashRecord("Can not make C:\\NOSUCH\\SETVAR.BAT", "Invalid path or file name")}},
        {"C:\\TOOLS7\\SETVAR.BAT", "C:\\WORK7\\SETVAR.BAT"}},
+      // Eight levels of eight letters: with SETVAR.BAT the path would be 82
+      // characters, and cut to 80 it would name SETVAR.B.
+      {"a path too long for a file name",
+       "C:\\TOOLS9",
+       "C:\\WORK9",
+       false,
+       "/vX /b" + deep,
+       255,
+       {{"C:\\TOOLS9\\DEBUG.TXT",
+         CrashRecord("Can not make SETVAR.BAT: its path is longer than 80 characters",
+                     deep + "\\SETVAR.B")}},
+       {"C:\\WORK9\\" + deep + "\\SETVAR.B", "C:\\WORK9\\" + deep + "\\SETVAR.BAT"}},
       // DOSBox 0.74 reports every refused creation as "file not found" (2)
       // or "path not found" (3); a real read-only disk says "access denied".
       {"a read-only drive",
@@ -234,6 +252,7 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
     dos.Put(row.program + "\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
     dos.MakeDirectory(row.current);
     dos.MakeDirectory("C:\\TEMP6");
+    dos.MakeDirectory("C:\\WORK9\\" + deep);
     lines.push_back("CD " + row.current.substr(2));
     if (row.null_dir) lines.push_back("SET NullDir=yes");
     lines.push_back(row.program + "\\TAMRIK.EXE " + row.switches);
@@ -248,6 +267,69 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
     for (const File& file : row.files) EXPECT_EQ(dos.Read(file.path), file.bytes) << file.path;
     for (const std::string& path : row.absent) EXPECT_FALSE(dos.Exists(path)) << path;
   }
+}
+
+// SETVAR.BAT and DEBUG.TXT are written under a temporary name beside them and
+// put in place whole; a name that cannot be replaced keeps its reason and its
+// file, and no temporary file stays behind. Each row runs a copy of
+// TAMRIK.EXE in its own directory; the E: drive is read-only to DOS.
+TEST(TamrikOnDos, FilesAreReplacedWholeOrLeftAlone) {
+  const std::string longer_batch = "@ECHO OFF\r\nREM a longer file from an earlier run\r\n";
+  const std::string old_log = "an earlier log\r\n";
+  const std::string denied = "File access denied";
+  struct Row {
+    const char* name;
+    std::string dir;  // where TAMRIK.EXE runs; its SETVAR.BAT and DEBUG.TXT are there
+    std::string switches;
+    int exit_code;
+    std::optional<std::string> batch;  // SETVAR.BAT after the run
+    std::string log;                   // DEBUG.TXT after the run
+  };
+  const std::vector<Row> rows = {
+      {"a longer file is replaced by a shorter one", "C:\\R0", "/vNEW", 0, BatchFile("SET X=NEW"),
+       old_log},
+      {"a failed run replaces DEBUG.TXT", "C:\\R1", "/jX", 255, longer_batch,
+       CrashRecord("Invalid /J value", "Must be one of the following:  NLR")},
+      {"a directory named SETVAR.BAT", "C:\\R2", "/vNEW", 255, std::nullopt,
+       CrashRecord("Can not make C:\\R2\\SETVAR.BAT", denied)},
+      {"a read-only SETVAR.BAT", "C:\\R3", "/vNEW /bE:\\", 255, std::nullopt,
+       CrashRecord("Can not make E:\\SETVAR.BAT", denied)},
+  };
+  DosBox dos("whole");
+  dos.MakeDirectory("C:\\OUT");
+  dos.Put("E:\\SETVAR.BAT", longer_batch);
+  // Left by a run that was cut off: the next run takes the name over.
+  dos.Put("C:\\R0\\SETVAR.$$$", "half a file");
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    dos.Put(row.dir + "\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
+    dos.Put(row.dir + "\\DEBUG.TXT", old_log);
+    if (row.batch) {
+      dos.Put(row.dir + "\\SETVAR.BAT", longer_batch);
+    } else {
+      dos.Put(row.dir + "\\SETVAR.BAT\\INSIDE.TXT", "inside");
+    }
+    lines.push_back(row.dir + "\\TAMRIK.EXE " + row.switches);
+    lines.push_back(DosBox::SaveErrorLevel(Numbered("E", i)));
+  }
+  dos.Run(lines);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(dos.ErrorLevel(Numbered("E", i)), row.exit_code);
+    EXPECT_EQ(dos.Read(row.dir + "\\DEBUG.TXT"), row.log);
+    if (row.batch) {
+      EXPECT_EQ(dos.Read(row.dir + "\\SETVAR.BAT"), *row.batch);
+    } else {
+      EXPECT_EQ(dos.Read(row.dir + "\\SETVAR.BAT\\INSIDE.TXT"), "inside");
+    }
+    for (const char* temporary : {"\\SETVAR.$$$", "\\DEBUG.$$$"}) {
+      EXPECT_FALSE(dos.Exists(row.dir + temporary)) << temporary;
+    }
+  }
+  EXPECT_EQ(dos.Read("E:\\SETVAR.BAT"), longer_batch);
+  EXPECT_FALSE(dos.Exists("E:\\SETVAR.$$$"));
 }
 
 // On a drive that DOS cannot write, the debug log cannot be made either: the

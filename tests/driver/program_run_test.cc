@@ -4,9 +4,7 @@
 // console (standard error, since it runs without a terminal).
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <future>
-#include <regex>
 
 #include "support/examples.h"
 #include "support/program_runner.h"
@@ -157,10 +155,6 @@ TEST(ProgramRun, CreationFailuresNameTheReason) {
   fs::create_directory(directory_there / "SETVAR.BAT");
   WriteFile(read_only / "SETVAR.BAT", kEarlierBatch);
   fs::permissions(read_only / "SETVAR.BAT", fs::perms::owner_read | fs::perms::group_read);
-  auto upper = [](std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-  };
   const std::string absent = DosForm(missing / "gone");
   // Long enough that the headline names the file alone.
   const std::string long_absent = DosForm(long_missing / "THIS_DIRECTORY_IS_NOT_THERE_AT_ALL");
@@ -171,7 +165,7 @@ TEST(ProgramRun, CreationFailuresNameTheReason) {
     std::string detail;
   };
   const Row rows[] = {
-      {missing, "/v1 /b" + absent, "Can not make " + upper(absent) + "\\SETVAR.BAT",
+      {missing, "/v1 /b" + absent, "Can not make " + absent + "\\SETVAR.BAT",
        "Invalid path or file name"},
       {long_missing, "/v1 /b" + long_absent + "\\", "Can not make SETVAR.BAT",
        "Invalid path or file name"},
@@ -191,21 +185,6 @@ TEST(ProgramRun, CreationFailuresNameTheReason) {
   EXPECT_TRUE(fs::is_directory(directory_there / "SETVAR.BAT"));
   EXPECT_TRUE(fs::is_empty(directory_there / "SETVAR.BAT"));
   EXPECT_EQ(ReadFile(read_only / "SETVAR.BAT"), kEarlierBatch);
-}
-
-// A write that fails after the creation is the platform's run-time error:
-// its line on standard output, its number as exit code, and no CRASH record.
-TEST(ProgramRun, FullDeviceEndsWithRunTimeError101) {
-  const TempFolder folder;
-  fs::create_symlink("/dev/full", folder / "SETVAR.BAT");
-  WriteFile(folder / "DEBUG.TXT", kEarlierLog);
-  const Outcome run = RunTamrik(folder.Path(), Words("/v000345 /nMYVAR /c$ /sL /i5"));
-  EXPECT_EQ(run.exit_code, 101);
-  EXPECT_TRUE(std::regex_match(run.standard_output,
-                               std::regex("Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
-      << run.standard_output;
-  EXPECT_EQ(ReadFile(folder / "DEBUG.TXT"), kEarlierLog);
-  EXPECT_EQ(run.standard_error.find("Can not"), std::string::npos) << "no message of its own";
 }
 
 // Where SETVAR.BAT goes: beside the program by default, in the current

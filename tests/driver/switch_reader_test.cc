@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/start_up.h"
 #include "support/emulated_run.h"
 #include "support/temp_folder.h"
 #include "support/text_helpers.h"
@@ -266,11 +267,15 @@ TEST(SwitchReader, BadValuesEndTheRunWithTheirMessages) {
       {"/i5/o4", 'i', true, "", "Non-numeric value for /I parameter", "5/o4"},
       {"/i-", 'i', true, "", "Non-numeric value for /I parameter", "-"},
   };
+  // As in the program, the start-up comes first: its exit procedure puts
+  // DEBUG.TXT in place, in the current directory with NullDir set.
   for (const auto& c : cases) {
     const TempFolder folder;
     PcConfig config;
     config.current_folder = folder.Path();
+    config.environment = {"NULLDIR=1"};
     const auto run = RunOnEmulatedPc(config, [&c] {
+      InitEnvironment();
       if (c.number) {
         std::int32_t value = 0;
         ReadNumberSwitch(View(c.command), c.letter, 8, value);

@@ -133,13 +133,13 @@ TEST(TerminalRun, EverySizeShowsEveryCharacterBelowEarlierLines) {
 TEST(TerminalRun, FailureLineStaysBelowEarlierLines) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const TempFolder folder;
-  fs::create_symlink("/dev/full", folder / "DEBUG.TXT");
-  // A record longer than the file's buffer is written while the record
-  // write is checked, so the full device shows there.
+  // No file may grow in the run (ulimit -f 0), as on a full disk. A record
+  // longer than the file's buffer is written while the record write is
+  // checked, so the full disk shows there.
   const TmuxPane tmux(
-      "cd " + folder.Path().string() + " && unset NO_COLOR; seq 5; NullDir=1 " + kProgram + " /i" +
-          std::string(90, 'x') +
-          "; printf \"after-%s\\n\" $?; IFS= read -r L; printf \"read-[%s]\" \"$L\"",
+      "cd " + folder.Path().string() + " && unset NO_COLOR; seq 5; (ulimit -f 0; NullDir=1 exec " +
+          kProgram + " /i" + std::string(90, 'x') +
+          "); printf \"after-%s\\n\" $?; IFS= read -r L; printf \"read-[%s]\" \"$L\"",
       80, 60);
   ASSERT_TRUE(tmux.WaitFor("BUG"));
   tmux.SendKeys("ab Enter");

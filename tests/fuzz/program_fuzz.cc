@@ -6,7 +6,8 @@
 // - exit code 0 or 255, nothing else (no run-time error);
 // - exit code 0: SETVAR.BAT holds exactly two lines ended by CR LF, the first
 //   "@ECHO OFF", the second "SET " and an assignment in which no "<", ">" or
-//   "|" stands and every "%" is doubled; DEBUG.TXT is not written;
+//   "|" stands and every "%" is doubled, and whose name, up to the first
+//   "=", is the variable that the switches named; DEBUG.TXT is not written;
 // - exit code 255: SETVAR.BAT is byte for byte what it was before the run,
 //   and either the help screen was shown (the screen was cleared) and
 //   DEBUG.TXT not written, or DEBUG.TXT holds exactly one CRASH record line.
@@ -114,6 +115,15 @@ void CheckBatchFile(const std::string& tail, const std::optional<std::string>& b
   const std::string assignment = file.substr(first.size(), file.size() - first.size() - 2);
   if (assignment.find_first_of("<>|") != std::string::npos) {
     Fail(tail, "the SET line redirects or pipes", file);
+  }
+  // The batch interpreter ends the name at the first "=": that must be the
+  // whole name that the run was given, with its "%" doubled.
+  std::string name;
+  for (const char c : std::string(Settings.VarName.Chars(), Settings.VarName.Length())) {
+    name += c == '%' ? "%%" : std::string(1, c);
+  }
+  if (assignment.substr(0, assignment.find('=')) != name) {
+    Fail(tail, "the SET line sets another variable than the one named", file);
   }
   std::size_t run = 0;
   for (const char c : assignment + ' ') {

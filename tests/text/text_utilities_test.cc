@@ -73,7 +73,7 @@ TEST(TextUtilities, FixDirectory) {
     bool want_backslash;
     std::string expected;
   } const cases[] = {
-      {"c:/my dir", true, "C:\\MYDIR\\"},
+      {"c:/my dir", true, "c:\\mydir\\"},  // the case stays as given
       {"C:", true, "C:\\"},
       {"C:\\TOOLS\\", true, "C:\\TOOLS\\"},
       {"", true, ""},
@@ -82,12 +82,12 @@ TEST(TextUtilities, FixDirectory) {
       {"\\", false, ""},
       {"A:\\\\", false, "A:\\"},
       {"", false, ""},
-      {"d:\\out", false, "D:\\OUT"},
+      {"d:\\out", false, "d:\\out"},
       // 80 characters get no backslash: the result keeps capacity 80.
-      {std::string(80, 'a'), true, std::string(80, 'A')},
-      {std::string(79, 'a'), true, std::string(79, 'A') + "\\"},
+      {std::string(80, 'a'), true, std::string(80, 'a')},
+      {std::string(79, 'a'), true, std::string(79, 'a') + "\\"},
       // The cut to 80 comes before the spaces go.
-      {std::string(78, 'a') + "  bc", true, std::string(78, 'A') + "\\"},
+      {std::string(78, 'a') + "  bc", true, std::string(78, 'a') + "\\"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Str(FixDirectory(View(c.directory), c.want_backslash)), c.expected)

@@ -2,6 +2,7 @@
 #include "platform/program_end.h"
 
 #include "platform/common/target.h"
+#include "platform/text_file.h"
 #include "text/text_utilities.h"
 
 namespace tamrik::platform {
@@ -10,6 +11,9 @@ ExitProcedure ExitProc = nullptr;
 
 namespace {
 
+// The exit procedures, then the files that none of them closed: those were
+// cut short by the end, so their temporary files go and their names keep
+// what they had.
 void RunExitProcedures() {
   // Each procedure is taken off before it runs, so one that reinstalls the
   // procedure it replaced hands over to it, and none runs twice by accident.
@@ -18,6 +22,7 @@ void RunExitProcedures() {
     ExitProc = nullptr;
     next();
   }
+  AbandonOpenFiles();
 }
 
 }  // namespace

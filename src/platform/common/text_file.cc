@@ -1,5 +1,6 @@
 // Buffered text files and the I/O result, shared by every target; the target
-// supplies only raw handles.
+// supplies raw handles, the temporary file beside a name and the move into
+// place (target.h).
 #include "platform/text_file.h"
 
 #include "platform/common/target.h"
@@ -12,6 +13,9 @@ namespace {
 
 bool io_stopping = true;
 std::uint16_t pending_code = 0;
+// The files between a successful Create and their Close or failure, newest
+// first; each lives at least as long as it is open.
+TextFile* open_files = nullptr;
 
 // Records the outcome of one operation; in stopping mode a failure ends the run.
 void Report(std::uint16_t code) {
@@ -25,6 +29,34 @@ bool Blocked() {
   return pending_code != 0;
 }
 
+void Unchain(TextFile& file) {
+  for (TextFile** link = &open_files; *link != nullptr; link = &(*link)->next_open) {
+    if (*link == &file) {
+      *link = file.next_open;
+      break;
+    }
+  }
+  file.next_open = nullptr;
+}
+
+// Closes the temporary file and removes it; the bound name keeps what it had.
+void Abandon(TextFile& file) {
+  Unchain(file);
+  if (file.handle >= 0) target::RawClose(file.handle);
+  target::RawDelete(file.temporary);
+  file.handle = -1;
+  file.open = false;
+  file.used = 0;
+}
+
+// An operation on the open file failed: the temporary file goes, and the
+// failure is reported (which, in stopping mode, ends the run).
+void Fail(TextFile& file, std::uint16_t code) {
+  Abandon(file);
+  file.dead = true;
+  Report(code);
+}
+
 std::uint16_t EmptyBuffer(TextFile& file) {
   if (file.used == 0) return 0;
   const unsigned count = file.used;
@@ -32,38 +64,54 @@ std::uint16_t EmptyBuffer(TextFile& file) {
   return target::RawWrite(file.handle, file.buffer, count);
 }
 
+// Whether an operation that needs an open file may go on; a dead file takes
+// every operation quietly, its failure having been reported already.
+bool Usable(TextFile& file) {
+  if (Blocked() || file.dead) return false;
+  if (!file.open) Report(kFileNotOpen);
+  return file.open;
+}
+
 }  // namespace
 
 void Bind(TextFile& file, TextView name) {
+  if (file.open) Abandon(file);
   file.name = name;
+  file.temporary = {};
   file.handle = -1;
-  file.open = false;
+  file.dead = false;
   file.used = 0;
 }
 
 void Create(TextFile& file) {
   if (Blocked()) return;
   if (file.open) Close(file);
+  if (Blocked()) return;
+  file.dead = false;
   file.used = 0;
+  // The checks come first, so that a name that cannot be replaced is
+  // reported with its own reason and nothing is made.
+  std::uint16_t code = target::RawCheckReplace(file.name);
   int handle = -1;
-  const std::uint16_t code = target::RawCreate(file.name, handle);
+  if (code == 0) code = target::RawCreateBeside(file.name, file.temporary, handle);
   if (code == 0) {
     file.handle = handle;
     file.open = true;
+    file.next_open = open_files;
+    open_files = &file;
   }
   Report(code);
 }
 
 void Write(TextFile& file, TextView text) {
-  if (Blocked()) return;
-  if (!file.open) return Report(kFileNotOpen);
+  if (!Usable(file)) return;
   for (unsigned i = 0; i < text.Length(); ++i) {
     file.buffer[file.used++] = text[i];
-    // A full buffer goes to the disk at once, so a failure belongs to the
-    // write that filled it, not to a later flush or close.
+    // A full buffer goes out at once, so a failure belongs to the write that
+    // filled it, not to a later flush or close.
     if (file.used == kFileBufferSize) {
       const std::uint16_t code = EmptyBuffer(file);
-      if (code != 0) return Report(code);
+      if (code != 0) return Fail(file, code);
     }
   }
 }
@@ -73,19 +121,21 @@ void WriteLineEnd(TextFile& file) {
 }
 
 void Flush(TextFile& file) {
-  if (Blocked()) return;
-  if (!file.open) return Report(kFileNotOpen);
-  Report(EmptyBuffer(file));
+  if (!Usable(file)) return;
+  const std::uint16_t code = EmptyBuffer(file);
+  if (code != 0) Fail(file, code);
 }
 
 void Close(TextFile& file) {
-  if (Blocked()) return;
-  if (!file.open) return Report(kFileNotOpen);
-  const std::uint16_t flushed = EmptyBuffer(file);
+  if (!Usable(file)) return;
+  std::uint16_t code = EmptyBuffer(file);
   const std::uint16_t closed = target::RawClose(file.handle);
-  file.open = false;
   file.handle = -1;
-  Report(flushed != 0 ? flushed : closed);
+  if (code == 0) code = closed;
+  if (code == 0) code = target::RawReplace(file.temporary, file.name);
+  if (code != 0) return Fail(file, code);
+  Unchain(file);
+  file.open = false;
 }
 
 void SetIoStopping(bool stopping) {
@@ -96,6 +146,10 @@ std::uint16_t TakeIoResult() {
   const std::uint16_t code = pending_code;
   pending_code = 0;
   return code;
+}
+
+void AbandonOpenFiles() {
+  while (open_files != nullptr) Abandon(*open_files);
 }
 
 }  // namespace tamrik::platform

@@ -41,14 +41,14 @@ inline std::uint16_t Offset(const void* pointer) {
 
 // The registers of one int 21h call. DS and ES stay the program's segment.
 struct DosRegisters {
-  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0, di = 0;
 };
 
 // Calls DOS; true when it reports an error (carry set), with the code in AX.
 inline bool CallDos(DosRegisters& r) {
   bool carry;
   asm volatile("int $0x21"
-               : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "=@ccc"(carry)
+               : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+D"(r.di), "=@ccc"(carry)
                :
                : "memory");
   return carry;

@@ -1,14 +1,36 @@
-// Raw file handles through DOS (int 21h): create 3Ch, write 40h, close 3Eh.
-// Each call gives 0 or the DOS error code.
+// Raw files through DOS (int 21h): attributes 4300h, create 3Ch, write 40h,
+// close 3Eh, delete 41h and rename 56h. Each call gives 0 or the DOS error
+// code.
+//
+// A file is written under the name of its final name with the extension
+// "$$$" (SETVAR.$$$ for SETVAR.BAT), in the same directory. DOS runs one
+// program at a time, so one fixed name is enough, and a run that never got
+// to its end leaves at most that one file, which the next run reuses. DOS's
+// rename does not replace an existing file, so the old one is deleted first.
 #include "platform/common/target.h"
 #include "platform/dos/dos.h"
+#include "platform/file_names.h"
 #include "platform/io_codes.h"
+#include "text/text_utilities.h"
 
-namespace tamrik::platform::target {
+namespace tamrik::platform {
 
 namespace {
 
 constexpr std::uint16_t kStandardOutput = 1;
+
+// File attributes that DOS keeps in the directory entry.
+constexpr std::uint16_t kReadOnly = 0x01;
+constexpr std::uint16_t kDirectory = 0x10;
+
+// A DOS name as the zero-terminated string that int 21h takes.
+struct AsciiZ {
+  explicit AsciiZ(TextView name) {
+    for (unsigned i = 0; i < name.Length(); ++i) chars[i] = name[i];
+    chars[name.Length()] = '\0';
+  }
+  char chars[kMaxTextLength + 1];
+};
 
 // Writes `count` bytes to a DOS handle; DOS writing fewer means the disk is full.
 std::uint16_t WriteHandle(std::uint16_t handle, const char* bytes, unsigned count) {
@@ -23,16 +45,57 @@ std::uint16_t WriteHandle(std::uint16_t handle, const char* bytes, unsigned coun
   return r.ax < count ? kDiskFull : 0;
 }
 
+std::uint16_t Delete(TextView name) {
+  const AsciiZ path(name);
+  dos::DosRegisters r;
+  r.ax = 0x4100;
+  r.dx = dos::Offset(path.chars);
+  return dos::CallDos(r) ? r.ax : 0;
+}
+
+// The name with its extension, if any, turned into "$$$".
+Text TemporaryName(TextView name) {
+  unsigned end = name.Length();
+  for (unsigned i = name.Length(); i > 0; --i) {
+    const char c = name[i - 1];
+    if (c == '\\' || c == ':') break;
+    if (c == '.') {
+      end = i - 1;
+      break;
+    }
+  }
+  return name.First(end) + ".$$$";
+}
+
 }  // namespace
 
-std::uint16_t RawCreate(TextView dos_name, int& handle) {
-  char name[kMaxTextLength + 1];
-  for (unsigned i = 0; i < dos_name.Length(); ++i) name[i] = dos_name[i];
-  name[dos_name.Length()] = '\0';
+Text FileNameCase(TextView name) {
+  return UpperText(name);
+}
+
+unsigned ShortestProgramName() {
+  return 5;  // "X.EXE"
+}
+
+namespace target {
+
+std::uint16_t RawCheckReplace(TextView dos_name) {
+  const AsciiZ path(dos_name);
+  dos::DosRegisters r;
+  r.ax = 0x4300;
+  r.dx = dos::Offset(path.chars);
+  // No such file is the usual case; a missing directory is DOS's code 3.
+  if (dos::CallDos(r)) return r.ax == kFileNotFound ? 0 : r.ax;
+  return (r.cx & (kReadOnly | kDirectory)) != 0 ? kAccessDenied : 0;
+}
+
+std::uint16_t RawCreateBeside(TextView dos_name, Text& temporary, int& handle) {
+  temporary = TemporaryName(dos_name);
+  const AsciiZ path(temporary);
   dos::DosRegisters r;
   r.ax = 0x3C00;
   r.cx = 0;  // no attributes: an ordinary file
-  r.dx = dos::Offset(name);
+  r.dx = dos::Offset(path.chars);
   if (dos::CallDos(r)) return r.ax;
   handle = r.ax;
   return 0;
@@ -49,8 +112,26 @@ std::uint16_t RawClose(int handle) {
   return dos::CallDos(r) ? r.ax : 0;
 }
 
+std::uint16_t RawReplace(TextView temporary, TextView dos_name) {
+  const std::uint16_t deleted = Delete(dos_name);
+  if (deleted != 0 && deleted != kFileNotFound) return deleted;
+  const AsciiZ from(temporary);
+  const AsciiZ to(dos_name);
+  dos::DosRegisters r;
+  r.ax = 0x5600;
+  r.dx = dos::Offset(from.chars);
+  r.di = dos::Offset(to.chars);  // ES is the program's segment
+  return dos::CallDos(r) ? r.ax : 0;
+}
+
+void RawDelete(TextView temporary) {
+  Delete(temporary);
+}
+
 void WriteStandardOutput(TextView text) {
   WriteHandle(kStandardOutput, text.Chars(), text.Length());
 }
 
-}  // namespace tamrik::platform::target
+}  // namespace target
+
+}  // namespace tamrik::platform

@@ -11,6 +11,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <ctime>
 
@@ -27,17 +29,47 @@ constexpr unsigned kColumns = 80;
 // The longest pause between the bytes of one key's sequence.
 constexpr int kSequenceGapMs = 50;
 
-volatile std::sig_atomic_t break_pressed = 0;
+// Set by SIGINT (Ctrl-Break), SIGTERM and SIGHUP.
+volatile std::sig_atomic_t stop_requested = 0;
 
-void OnBreak(int) {
-  break_pressed = 1;
+void OnStopSignal(int) {
+  stop_requested = 1;
 }
 
-// Ctrl-Break is acted on where DOS acts on it: at the next console output.
-void CheckBreak() {
-  if (break_pressed == 0) return;
-  break_pressed = 0;
-  platform::Halt(platform::kExitError);
+sigset_t StopSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, number);
+  return signals;
+}
+
+// Waits until `fd` has input (none is awaited for -1) or `milliseconds` have
+// passed (never for a negative number); true when input is ready. A stop
+// request ends the wait, also one that came just before it began: the stop
+// signals are held while the flag is looked at, and let in only during
+// ppoll.
+bool WaitUnlessStopped(int fd, long milliseconds) {
+  const sigset_t stop = StopSignals();
+  sigset_t usual;
+  sigprocmask(SIG_BLOCK, &stop, &usual);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  bool ready = false;
+  while (stop_requested == 0) {
+    timespec left{};
+    if (milliseconds >= 0) {
+      const auto rest = std::chrono::duration_cast<std::chrono::nanoseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (rest.count() <= 0) break;
+      left.tv_sec = static_cast<time_t>(rest.count() / 1000000000);
+      left.tv_nsec = static_cast<long>(rest.count() % 1000000000);
+    }
+    pollfd input{.fd = fd, .events = POLLIN, .revents = 0};  // poll skips a negative fd
+    const int count = ppoll(&input, 1, milliseconds >= 0 ? &left : nullptr, &usual);
+    if (count > 0) ready = true;
+    if (count >= 0 || errno != EINTR) break;
+  }
+  sigprocmask(SIG_SETMASK, &usual, nullptr);
+  return ready;
 }
 
 unsigned Column() {
@@ -109,13 +141,13 @@ void PutChar(char c) {
 // The byte that follows within a key's sequence, which the terminal sends
 // all at once; false when none comes.
 bool NextSequenceByte(int fd, unsigned char& byte) {
-  pollfd wait{.fd = fd, .events = POLLIN, .revents = 0};
-  return poll(&wait, 1, kSequenceGapMs) == 1 && read(fd, &byte, 1) == 1;
+  return WaitUnlessStopped(fd, kSequenceGapMs) && read(fd, &byte, 1) == 1;
 }
 
 // Puts the terminal into character-at-a-time mode for one key; Ctrl-C still
-// raises SIGINT, which interrupts the read. Exactly one key is taken, so
-// that keys typed after it stay for whoever reads next.
+// raises SIGINT, which, like any stop request, ends the wait without a key.
+// Exactly one key is taken, so that keys typed after it stay for whoever
+// reads next.
 char ReadTerminalKey(int fd) {
   // A background job that touched the terminal's settings would be stopped.
   if (tcgetpgrp(fd) != getpgrp()) return 0;
@@ -127,7 +159,7 @@ char ReadTerminalKey(int fd) {
   raw.c_cc[VTIME] = 0;
   tcsetattr(fd, TCSANOW, &raw);
   unsigned char key = 0;
-  const ssize_t count = read(fd, &key, 1);
+  const ssize_t count = WaitUnlessStopped(fd, -1) ? read(fd, &key, 1) : 0;
   // A key that sends a sequence (arrows, function keys, Alt with a key) is a
   // special key; an Escape alone is Escape.
   bool special = false;
@@ -175,10 +207,20 @@ void ConsoleTeletype(TextView text) {
 
 void InstallBreakHandler() {
   struct sigaction action {};
-  action.sa_handler = OnBreak;
+  action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no restart: a key wait or pause ends at Ctrl-Break
-  sigaction(SIGINT, &action, nullptr);
+  action.sa_flags = 0;  // no restart: a blocked call returns at once
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+// Acted on where DOS acts on Ctrl-Break, at console output, and before a file
+// is made.
+void ActOnStopRequest() {
+  if (stop_requested == 0) return;
+  stop_requested = 0;
+  platform::Halt(platform::kExitError);
 }
 
 }  // namespace tamrik::host
@@ -209,7 +251,7 @@ void SetBackground(std::uint8_t colour) {
 }
 
 void WriteConsole(TextView text) {
-  host::CheckBreak();
+  host::ActOnStopRequest();
   host::ConsoleTeletype(text);
 }
 
@@ -271,10 +313,8 @@ void Pause(std::uint16_t milliseconds) {
   host::LogEvent(host::EventKind::kPause, milliseconds);
   if (!Host().real_time) return;
   host::Sync();
-  timespec wait{.tv_sec = milliseconds / 1000, .tv_nsec = (milliseconds % 1000) * 1000000L};
-  // Ctrl-Break cuts the pause short; the next console output acts on it.
-  while (nanosleep(&wait, &wait) != 0 && host::break_pressed == 0) {
-  }
+  // A stop request cuts the pause short; the next console output acts on it.
+  host::WaitUnlessStopped(-1, milliseconds);
 }
 
 }  // namespace tamrik::platform

@@ -1,8 +1,13 @@
 // Raw files for the text files of text_file.h: a DOS view of the host file
 // system. A DOS name's backslashes are taken as slashes; each part of the
-// path that exists matches in any case, as DOS names do, and a new file is
-// created with its name as given, in the locale's encoding. Host errors
-// become the codes a DOS program sees.
+// path that exists matches in any case, as DOS names do, though an exact
+// match wins, and a new file gets its name as given, in the locale's
+// encoding. Host errors become the codes a DOS program sees.
+//
+// A file is written under a temporary name of its own in the directory of its
+// final name, unique to this process, so that runs side by side in one folder
+// never write into each other's files; rename(2) then puts it in place in one
+// step, replacing a symbolic link rather than writing through it.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,18 +17,20 @@
 #include <string>
 
 #include "platform/common/target.h"
+#include "platform/file_names.h"
 #include "platform/host/locale_text.h"
+#include "platform/host/runtime.h"
 #include "platform/io_codes.h"
+#include "text/text_utilities.h"
 
-namespace tamrik::platform::target {
+namespace tamrik::platform {
 
 namespace {
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
+    if (UpperChar(a[i]) != UpperChar(b[i])) return false;
   }
   return true;
 }
@@ -68,7 +75,12 @@ std::string HostPath(TextView dos_name) {
   return path;
 }
 
-std::uint16_t OpenErrorCode(int error) {
+// A drive letter means nothing on the host: such a path is not found.
+bool HasDrive(TextView dos_name) {
+  return dos_name.Length() >= 2 && dos_name[1] == ':';
+}
+
+std::uint16_t ErrorCode(int error) {
   switch (error) {
     case ENOENT:
     case ENOTDIR:
@@ -80,29 +92,74 @@ std::uint16_t OpenErrorCode(int error) {
       return kTooManyOpenFiles;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
       return kDiskFull;
     default:  // EACCES, EPERM, EISDIR, EROFS, ETXTBSY and the rest
       return kAccessDenied;
   }
 }
 
+std::string Str(TextView text) {
+  return std::string(text.Chars(), text.Length());
+}
+
 }  // namespace
 
-std::uint16_t RawCreate(TextView dos_name, int& handle) {
-  // A drive letter means nothing on the host: that path is not found.
-  if (dos_name.Length() >= 2 && dos_name[1] == ':') return kPathNotFound;
-  const std::string path = HostPath(dos_name);
-  // A file without any write permission is what DOS calls read-only, and no
-  // one may empty it, not even the superuser.
+Text FileNameCase(TextView name) {
+  return name;
+}
+
+unsigned ShortestProgramName() {
+  return 1;
+}
+
+namespace target {
+
+std::uint16_t RawCheckReplace(TextView dos_name) {
+  // A run that was asked to stop ends here, before it makes a file.
+  host::ActOnStopRequest();
+  if (HasDrive(dos_name)) return kPathNotFound;
   struct stat status {};
-  if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-      (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+  if (lstat(HostPath(dos_name).c_str(), &status) != 0) {
+    // A missing file is the usual case; a missing directory shows when the
+    // temporary file cannot be made in it.
+    return errno == ENOENT ? 0 : ErrorCode(errno);
+  }
+  if (S_ISDIR(status.st_mode)) return kAccessDenied;
+  // A file without any write permission is what DOS calls read-only, and no
+  // one may replace it, not even the superuser.
+  if (S_ISREG(status.st_mode) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
     return kAccessDenied;
   }
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return OpenErrorCode(errno);
-  handle = fd;
   return 0;
+}
+
+std::uint16_t RawCreateBeside(TextView dos_name, Text& temporary, int& handle) {
+  if (HasDrive(dos_name)) return kPathNotFound;
+  const std::string path = HostPath(dos_name);
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = path.substr(directory.size());
+  // Hidden, beside the final name, and named after this process; a name left
+  // by an earlier process of the same number is passed over.
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate =
+        directory + "." + name + "." + std::to_string(getpid()) + "." + std::to_string(serial++);
+    if (candidate.size() > kMaxTextLength) return kPathNotFound;
+    const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return ErrorCode(errno);
+    // The new file keeps the permissions of the one it replaces.
+    struct stat status {};
+    if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+      fchmod(fd, status.st_mode & 0777);
+    }
+    temporary = TextView(candidate.data(), static_cast<unsigned>(candidate.size()));
+    handle = fd;
+    return 0;
+  }
+  return kAccessDenied;
 }
 
 std::uint16_t RawWrite(int handle, const char* bytes, unsigned count) {
@@ -111,8 +168,8 @@ std::uint16_t RawWrite(int handle, const char* bytes, unsigned count) {
     const ssize_t written = write(handle, bytes + done, count - done);
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno == EBADF) return kInvalidHandle;
-    // Whatever else stops a write leaves the file short, which DOS reports
-    // as a full disk.
+    // Whatever else stops a write (a full disk, a file-size limit) leaves the
+    // file short, which DOS reports as a full disk.
     if (written <= 0) return kDiskFull;
     done += static_cast<unsigned>(written);
   }
@@ -124,4 +181,16 @@ std::uint16_t RawClose(int handle) {
   return errno == EBADF ? kInvalidHandle : kDiskFull;
 }
 
-}  // namespace tamrik::platform::target
+std::uint16_t RawReplace(TextView temporary, TextView dos_name) {
+  if (HasDrive(dos_name)) return kPathNotFound;
+  if (rename(Str(temporary).c_str(), HostPath(dos_name).c_str()) == 0) return 0;
+  return ErrorCode(errno);
+}
+
+void RawDelete(TextView temporary) {
+  unlink(Str(temporary).c_str());
+}
+
+}  // namespace target
+
+}  // namespace tamrik::platform

@@ -53,7 +53,14 @@ void StartConsole();
 // Writes text at the cursor the way console output does, but without the
 // Ctrl-Break check; for standard output shown on the console.
 void ConsoleTeletype(TextView text);
-// Ctrl-Break (SIGINT) is noted and acted on at the next console operation.
+// Ctrl-Break (SIGINT), SIGTERM and SIGHUP ask the run to stop: a key wait or
+// a pause is cut short, and the next console output or file creation ends
+// the run with exit code 255 through the exit procedures, as Ctrl-Break does
+// on DOS. SIGPIPE and SIGXFSZ are ignored, so that a write to a closed pipe
+// or past the file-size limit fails with an error code like any other.
 void InstallBreakHandler();
+// Ends the run with exit code 255 when a stop has been asked for; the request
+// is taken, so that the exit procedures can write without ending again.
+void ActOnStopRequest();
 
 }  // namespace tamrik::host

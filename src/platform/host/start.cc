@@ -1,6 +1,9 @@
 // Start-up of the host program from the real terminal; see start.h.
 #include "platform/host/start.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -54,10 +57,16 @@ std::vector<std::string> DosEnvironment(const char* const* entries) {
 Text DosProgramPath() {
   std::error_code error;
   const std::string host_path = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  // Installed where this user cannot create files (as in /usr/local/bin),
+  // the program keeps its files in the current directory, as when DOS gives
+  // no path.
+  const std::string directory = host_path.substr(0, host_path.rfind('/') + 1);
+  if (directory.empty() || faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return Text();
+  }
   std::string path;
   std::string refused;
-  // A path that code page 437 cannot spell is not known, as on DOS before
-  // 3.0: the program's files then go to the current directory.
+  // A path that code page 437 cannot spell is not known either.
   if (!ToCodePage437(host_path, path, refused)) return Text();
   for (char& c : path) {
     if (c == '/') c = '\\';
@@ -66,6 +75,8 @@ Text DosProgramPath() {
 }
 
 void StartHost(int argc, const char* const* argv) {
+  // First, so that no signal ends the process half set up.
+  InstallBreakHandler();
   // Colour is settled here, from the environment alone: the terminal is not
   // opened before the program shows something (terminal.h).
   const bool capable = CapableTerminal();
@@ -101,7 +112,6 @@ void StartHost(int argc, const char* const* argv) {
   run.command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
   run.program_path = DosProgramPath();
   run.environment = DosEnvironment(environ);
-  InstallBreakHandler();
 }
 
 }  // namespace tamrik::host

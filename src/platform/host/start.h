@@ -18,7 +18,8 @@ std::string JoinArguments(int argc, const char* const* argv);
 // running executable in code page 437 with every "/" turned into "\" (so
 // "/opt/bin/tamrik" reads "\opt\bin\tamrik"); file names given back in that
 // form find their way to the same directory. Empty when code page 437 cannot
-// spell the path.
+// spell the path, or when this user cannot create files in that directory:
+// the program's files then go to the current directory.
 Text DosProgramPath();
 
 // The environment as DOS keeps it: SET stores names in upper case, so each
