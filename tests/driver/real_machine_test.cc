@@ -533,9 +533,10 @@ TEST(OnARealMachine, AnUnwritableProgramDirectoryIsLikeAnUnknownOne) {
 
 // SIGINT (Ctrl-C), SIGTERM and SIGHUP end the run through its exit procedure
 // wherever it waits: in the second's pause after an error message, or in the
-// key wait of a record that could not be written. The run ends with 255 and
-// not by the signal, the terminal gets its colours and cursor back, what the
-// run had written whole is in place and nothing half-written stays.
+// key wait of a record that could not be written. The terminal gets its
+// colours and cursor back, what the run had written whole is in place and
+// nothing half-written stays. Then Ctrl-C ends the process by its signal, as
+// a shell expects of any program it runs; the other two end it with 255.
 TEST(OnARealMachine, SignalsEndTheRunThroughTheExitProcedure) {
   const std::string detail = "Must be one of the following:  NLR";
   const std::string long_value(78, 'x');
@@ -572,8 +573,12 @@ TEST(OnARealMachine, SignalsEndTheRunThroughTheExitProcedure) {
     };
     std::string shown;
     const Ended ended = RunOnTerminalUntil(where, row.line, ready, row.signal, shown, launch);
-    EXPECT_EQ(ended.signal, 0) << row.name;
-    EXPECT_EQ(ended.exit_code, 255) << row.name;
+    if (row.signal == SIGINT) {
+      EXPECT_EQ(ended.signal, SIGINT) << row.name;
+    } else {
+      EXPECT_EQ(ended.signal, 0) << row.name;
+      EXPECT_EQ(ended.exit_code, 255) << row.name;
+    }
     EXPECT_TRUE(shown.ends_with("\x1b[0m\x1b[?25h"))
         << row.name << ": the terminal gets its colours and cursor back";
     if (row.record) {

@@ -157,6 +157,33 @@ TEST(TerminalRun, FailureLineStaysBelowEarlierLines) {
   EXPECT_EQ(TextAt(pane, layout.first_line + 26, 1, 9), "read-[b] ");
 }
 
+// Ctrl-C during the second's pause after an error message ends the run: the
+// terminal is back in its own colours with the cursor shown, and the program
+// dies by SIGINT, so the shell running it in a loop stops the loop, as it
+// does for any other program.
+TEST(TerminalRun, CtrlCStopsACallingLoop) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const TempFolder folder;
+  // bash goes on with its loop after a program that handled Ctrl-C and
+  // exited, and stops it after one that died by SIGINT. The pane's own shell
+  // keeps running through its trap and tells how bash ended.
+  const TmuxPane tmux("cd " + folder.Path().string() +
+                      "; unset NO_COLOR; trap \"echo trapped\" INT; bash -c \"for i in 1 2 3; "
+                      "do NullDir=1 " +
+                      kProgram + " /jQ; echo loop-\\$i-\\$?; done\"; echo after-bash-$?");
+  ASSERT_TRUE(tmux.WaitFor("Must be one of the following"));
+  tmux.SendKeys("C-c");
+  ASSERT_TRUE(tmux.WaitFor("after-bash-"));
+  const Pane pane = tmux.Capture();
+  EXPECT_EQ(FindLine(pane, "loop-1"), 0u) << "the loop went on after Ctrl-C";
+  const unsigned after = FindLine(pane, "after-bash-");
+  ASSERT_GT(after, 0u);
+  EXPECT_EQ(TextAt(pane, after, 1, 14), "after-bash-130") << "bash ended by SIGINT";
+  EXPECT_EQ(At(pane, after, 1).fg, -1) << "the terminal's own colours";
+  EXPECT_EQ(At(pane, after, 1).bg, -1);
+  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1") << "the cursor is visible";
+}
+
 // A run in the background of a shell with job control never stops on the
 // terminal: a run that shows nothing does not touch it, and one that shows
 // something writes plain text to standard error. With `stty tostop` any

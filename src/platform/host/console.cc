@@ -29,11 +29,14 @@ constexpr unsigned kColumns = 80;
 // The longest pause between the bytes of one key's sequence.
 constexpr int kSequenceGapMs = 50;
 
-// Set by SIGINT (Ctrl-Break), SIGTERM and SIGHUP.
+// Set by SIGINT (Ctrl-C), SIGTERM and SIGHUP until the run acts on it.
 volatile std::sig_atomic_t stop_requested = 0;
+// Set for good by Ctrl-C: the process ends by SIGINT in the end.
+volatile std::sig_atomic_t ctrl_c_pressed = 0;
 
-void OnStopSignal(int) {
+void OnStopSignal(int number) {
   stop_requested = 1;
+  if (number == SIGINT) ctrl_c_pressed = 1;
 }
 
 sigset_t StopSignals() {
@@ -213,6 +216,10 @@ void InstallBreakHandler() {
   for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
+}
+
+bool CtrlCPressed() {
+  return ctrl_c_pressed != 0;
 }
 
 // Acted on where DOS acts on Ctrl-Break, at console output, and before a file

@@ -42,6 +42,9 @@ struct Runtime {
   // return: a driver that runs the program many times in one process (the
   // fuzz target) jumps back to where it started the run.
   void (*instead_of_exit)(std::uint8_t exit_code) = nullptr;
+  // After Ctrl-C the process ends by SIGINT, as POSIX programs do; the
+  // emulated runs of the tests keep DOS's exit code 255.
+  bool ctrl_c_ends_by_signal = false;
 };
 
 Runtime& Host();
@@ -62,5 +65,7 @@ void InstallBreakHandler();
 // Ends the run with exit code 255 when a stop has been asked for; the request
 // is taken, so that the exit procedures can write without ending again.
 void ActOnStopRequest();
+// Whether Ctrl-C (SIGINT) came at any time during the run.
+bool CtrlCPressed();
 
 }  // namespace tamrik::host

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 
@@ -64,6 +65,17 @@ void Terminate(std::uint8_t exit_code) {
   if (Host().instead_of_exit != nullptr) Host().instead_of_exit(exit_code);
   std::fflush(stdout);
   std::fflush(stderr);
+  // After Ctrl-C, once everything is put back, the process ends by SIGINT,
+  // so that a calling shell stops its loop as it does for any program; DOS
+  // ends with 255 here, and so do SIGTERM and SIGHUP.
+  if (Host().ctrl_c_ends_by_signal && host::CtrlCPressed()) {
+    std::signal(SIGINT, SIG_DFL);
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
+    raise(SIGINT);
+  }
   // Nothing of the process is left to tear down, and in a test's child
   // process the test framework's exit handlers must not run.
   _exit(exit_code);
