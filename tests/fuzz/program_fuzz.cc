@@ -42,7 +42,7 @@
 #include "driver/program.h"
 #include "driver/settings.h"
 #include "platform/entry.h"
-#include "platform/host/emulated_pc.h"
+#include "platform/emulated/emulated_pc.h"
 #include "platform/host/runtime.h"
 #include "platform/program_end.h"
 

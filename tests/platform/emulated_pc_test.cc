@@ -2,7 +2,7 @@
 // each adapter with one register record carried from call to call, the
 // video mode and cursor-shape functions, the mouse driver, the retrace cycle
 // of port 3DAh, and addresses that stay inside the memory.
-#include "platform/host/emulated_pc.h"
+#include "platform/emulated/emulated_pc.h"
 
 #include <gtest/gtest.h>
 

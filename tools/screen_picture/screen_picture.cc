@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/entry.h"
-#include "platform/host/emulated_pc.h"
+#include "platform/emulated/emulated_pc.h"
 #include "platform/host/runtime.h"
 #include "platform/text_attribute.h"
 

@@ -20,8 +20,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/host/code_page_437.h"
-#include "platform/host/presenter.h"
+#include "platform/emulated/code_page_437.h"
+#include "platform/emulated/presenter.h"
 
 namespace tamrik::host {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/host/code_page_437.h"
+#include "platform/emulated/code_page_437.h"
 
 namespace tamrik::host {
 

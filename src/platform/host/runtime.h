@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/emulated_pc.h"
+#include "platform/emulated/emulated_pc.h"
 #include "text/short_text.h"
 
 namespace tamrik::host {

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "platform/host/locale_text.h"
-#include "platform/host/presenter.h"
+#include "platform/emulated/presenter.h"
 #include "platform/host/runtime.h"
 #include "platform/host/terminal.h"
 #include "text/text_utilities.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/host/presenter.h"
+#include "platform/emulated/presenter.h"
 #include "platform/host/runtime.h"
 
 // Where the linker put the start of the program's image.

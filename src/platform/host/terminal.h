@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/host/emulated_pc.h"
-#include "platform/host/presenter.h"
+#include "platform/emulated/emulated_pc.h"
+#include "platform/emulated/presenter.h"
 
 namespace tamrik::host {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/emulated_pc.h"
+#include "platform/emulated/emulated_pc.h"
 
 namespace tamrik::host {
 

@@ -1,6 +1,6 @@
 // The emulated PC: memory, the video BIOS and mouse driver models, the status
 // port, and machine.h on top of them.
-#include "platform/host/emulated_pc.h"
+#include "platform/emulated/emulated_pc.h"
 
 namespace tamrik::host {
 

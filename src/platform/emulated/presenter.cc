@@ -1,4 +1,4 @@
-#include "platform/host/presenter.h"
+#include "platform/emulated/presenter.h"
 
 #include <unistd.h>
 

@@ -16,7 +16,7 @@
 #include <csignal>
 #include <ctime>
 
-#include "platform/host/presenter.h"
+#include "platform/emulated/presenter.h"
 #include "platform/host/runtime.h"
 #include "platform/program_end.h"
 #include "platform/text_attribute.h"

@@ -4,8 +4,8 @@
 // standard error when the program cannot use its terminal.
 #include <algorithm>
 
-#include "platform/host/code_page_437.h"
-#include "platform/host/presenter.h"
+#include "platform/emulated/code_page_437.h"
+#include "platform/emulated/presenter.h"
 
 namespace tamrik::host {
 

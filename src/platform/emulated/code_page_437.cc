@@ -1,4 +1,4 @@
-#include "platform/host/code_page_437.h"
+#include "platform/emulated/code_page_437.h"
 
 namespace tamrik::host {
 
