@@ -7,14 +7,14 @@
 #include "driver/program.h"
 #include "driver/settings.h"
 #include "driver/transform_value.h"
-#include "platform/host/runtime.h"
+#include "platform/emulated/runtime.h"
 
 namespace tamrik {
 namespace {
 
 // One run's reading of the switches, from the command line as DOS would pass it.
 void ReadAll(TextView command) {
-  host::Host().command_tail = command;
+  emulated::Emulated().command_tail = command;
   Settings = SettingsRecord{};
   ReadCommandTail();
   ReadSettings();

@@ -41,8 +41,9 @@
 #include "driver/batch_file.h"
 #include "driver/program.h"
 #include "driver/settings.h"
-#include "platform/entry.h"
 #include "platform/emulated/emulated_pc.h"
+#include "platform/emulated/runtime.h"
+#include "platform/entry.h"
 #include "platform/host/runtime.h"
 #include "platform/program_end.h"
 
@@ -147,9 +148,9 @@ void CheckCrashRecord(const std::string& tail, const std::string& log) {
 }
 
 bool ScreenWasCleared() {
-  const host::PcState& pc = host::Pc();
+  const emulated::PcState& pc = emulated::Pc();
   for (std::size_t i = 0; i < pc.event_count; ++i) {
-    if (pc.events[i].kind == host::EventKind::kClearScreen) return true;
+    if (pc.events[i].kind == emulated::EventKind::kClearScreen) return true;
   }
   return false;
 }
@@ -170,15 +171,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   folder = name;
   std::atexit(RemoveFolder);
 
-  static host::PcState* const pc = new host::PcState();
-  host::ResetPc(*pc, host::PcSetup{});
-  host::AttachPc(pc);
+  static emulated::PcState* const pc = new emulated::PcState();
+  emulated::ResetPc(*pc, emulated::PcSetup{});
+  emulated::AttachPc(pc);
+  emulated::Emulated().program_path = "C:\\TOOLS\\TAMRIK.EXE";
+  emulated::Emulated().environment = {"NULLDIR=1"};
   host::Runtime& run = host::Host();
   run.real_time = false;  // the fatal exit's pause only logs
-  run.program_path = "C:\\TOOLS\\TAMRIK.EXE";
-  run.environment = {"NULLDIR=1"};
   run.instead_of_exit = BackToDriver;
-  host::StartConsole();
+  emulated::StartConsole();
   return 0;
 }
 
@@ -187,17 +188,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i + 1 < tail.size(); ++i) {
     if (tail[i] == '/' && (tail[i + 1] == 'b' || tail[i + 1] == 'B')) tail[i + 1] = 'x';
   }
-  host::Host().command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
+  emulated::Emulated().command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
 
   Settings = SettingsRecord{};
   CommandTail = {};
   // Every run starts with an empty event log and the cursor at the top left,
   // as after CLS: at the bottom row each line end would scroll the whole
   // screen, which costs more than the rest of the run.
-  host::Pc().event_count = 0;
-  host::Pc().events_dropped = false;
-  host::StoreByte(host::Pc(), host::kBiosDataSegment, host::kBdaCursorColumn, 0);
-  host::StoreByte(host::Pc(), host::kBiosDataSegment, host::kBdaCursorRow, 0);
+  emulated::Pc().event_count = 0;
+  emulated::Pc().events_dropped = false;
+  emulated::StoreByte(emulated::Pc(), emulated::kBiosDataSegment, emulated::kBdaCursorColumn, 0);
+  emulated::StoreByte(emulated::Pc(), emulated::kBiosDataSegment, emulated::kBdaCursorRow, 0);
 
   const std::optional<std::string> batch_before = ReadFile("SETVAR.BAT");
   unlink("DEBUG.TXT");

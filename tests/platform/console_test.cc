@@ -8,7 +8,7 @@
 #include <csignal>
 #include <string>
 
-#include "platform/host/runtime.h"
+#include "platform/emulated/runtime.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
 #include "support/emulated_run.h"
@@ -220,7 +220,7 @@ TEST(Console, StartUpAttributeIsTheCellUnderTheCursorWithoutBit7) {
     PokeWord(0xB800, (4 * 80 + 9) * 2, 0xCE41);
     PokeByte(0x40, 0x50, 9);
     PokeByte(0x40, 0x51, 4);
-    StartConsole();
+    emulated::StartConsole();
     EXPECT_EQ(TextAttr(), 0x4E);
   });
   EXPECT_EQ(run.exit_code, 0);

@@ -12,8 +12,12 @@
 #include "screen/direct_write.h"
 #include "support/emulated_run.h"
 
-namespace tamrik::host {
+namespace tamrik::emulated {
 namespace {
+
+using host::PcConfig;
+using host::RunOnEmulatedPc;
+using host::RunResult;
 
 using platform::Registers;
 
@@ -233,4 +237,4 @@ TEST(EmulatedPc, AddressesStayInsideTheMemory) {
 }
 
 }  // namespace
-}  // namespace tamrik::host
+}  // namespace tamrik::emulated

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/emulated/runtime.h"
 #include "platform/host/runtime.h"
 #include "platform/program_end.h"
 
@@ -25,7 +26,7 @@ bool failing_before_run = false;
 
 // Runs in the child right before it ends.
 void NoteFailedChecks() {
-  if (::testing::Test::HasFailure() && !failing_before_run) Pc().check_failed = true;
+  if (::testing::Test::HasFailure() && !failing_before_run) emulated::Pc().check_failed = true;
 }
 
 [[noreturn]] void RunChild(PcState& pc, const PcConfig& config, int output_fd,
@@ -36,19 +37,21 @@ void NoteFailedChecks() {
   if (!config.current_folder.empty() && chdir(config.current_folder.c_str()) != 0) {
     ADD_FAILURE() << "cannot work in " << config.current_folder;
   }
-  AttachPc(&pc);
+  emulated::AttachPc(&pc);
+  emulated::RunState& state = emulated::Emulated();
+  state = emulated::RunState{};
+  state.command_tail =
+      TextView(config.command_tail.data(), static_cast<unsigned>(config.command_tail.size()));
+  state.program_path =
+      TextView(config.program_path.data(), static_cast<unsigned>(config.program_path.size()));
+  state.environment = config.environment;
   Runtime& run = Host();
   run = Runtime{};
   run.real_time = false;
   run.keys = config.keys;
-  run.command_tail =
-      TextView(config.command_tail.data(), static_cast<unsigned>(config.command_tail.size()));
-  run.program_path =
-      TextView(config.program_path.data(), static_cast<unsigned>(config.program_path.size()));
-  run.environment = config.environment;
   run.before_exit = NoteFailedChecks;
   InstallBreakHandler();
-  StartConsole();
+  emulated::StartConsole();
   body();
   platform::Halt(0);
 }
@@ -77,7 +80,7 @@ RunResult RunOnEmulatedPc(const PcConfig& config, const std::function<void()>& b
   }
   result.pc_ = std::shared_ptr<PcState>(new (shared) PcState,
                                         [](PcState* pc) { munmap(pc, sizeof(PcState)); });
-  ResetPc(*result.pc_, config);
+  emulated::ResetPc(*result.pc_, config);
 
   int output[2];
   if (pipe(output) != 0) {
@@ -138,11 +141,13 @@ std::string RunResult::RowText(unsigned row) const {
 }
 
 std::uint8_t RunResult::CursorColumn() const {
-  return static_cast<std::uint8_t>(ReadByte(*pc_, kBiosDataSegment, kBdaCursorColumn) + 1);
+  return static_cast<std::uint8_t>(
+      ReadByte(*pc_, emulated::kBiosDataSegment, emulated::kBdaCursorColumn) + 1);
 }
 
 std::uint8_t RunResult::CursorRow() const {
-  return static_cast<std::uint8_t>(ReadByte(*pc_, kBiosDataSegment, kBdaCursorRow) + 1);
+  return static_cast<std::uint8_t>(
+      ReadByte(*pc_, emulated::kBiosDataSegment, emulated::kBdaCursorRow) + 1);
 }
 
 std::uint8_t RunResult::TextAttr() const {

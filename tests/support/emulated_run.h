@@ -35,7 +35,13 @@
 
 namespace tamrik::host {
 
-struct PcConfig : PcSetup {
+using emulated::Adapter;
+using emulated::Event;
+using emulated::EventKind;
+using emulated::Mouse;
+using emulated::PcState;
+
+struct PcConfig : emulated::PcSetup {
   std::string command_tail;  // as DOS keeps it; the first 126 characters count
   std::string program_path = "C:\\TOOLS\\TAMRIK.EXE";
   std::vector<std::string> environment;  // "NAME=value" entries, in order

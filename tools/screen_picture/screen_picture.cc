@@ -24,8 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/entry.h"
 #include "platform/emulated/emulated_pc.h"
+#include "platform/emulated/runtime.h"
+#include "platform/entry.h"
 #include "platform/host/runtime.h"
 #include "platform/text_attribute.h"
 
@@ -98,13 +99,13 @@ Font ReadFont(const std::string& path) {
 
 // The screen as PNG rows: each row a filter byte (0, none) and the pixels'
 // colour numbers, two to a byte, the left one in the high half.
-Bytes DrawScreen(const host::PcState& pc, const Font& font) {
+Bytes DrawScreen(const emulated::PcState& pc, const Font& font) {
   Bytes rows(std::size_t{kRowBytes} * kHeight, 0);
-  const std::uint16_t segment = host::ScreenSegment(pc);
+  const std::uint16_t segment = emulated::ScreenSegment(pc);
   for (unsigned row = 0; row < kRows; ++row) {
     for (unsigned column = 0; column < kColumns; ++column) {
       const auto offset = static_cast<std::uint16_t>((row * kColumns + column) * 2);
-      const std::uint16_t cell = host::ReadWord(pc, segment, offset);
+      const std::uint16_t cell = emulated::ReadWord(pc, segment, offset);
       const unsigned character = cell & 0xFF, attribute = cell >> 8;
       const unsigned foreground = attribute & 0x0F, background = attribute >> 4;
       for (unsigned line = 0; line < kGlyphHeight; ++line) {
@@ -266,7 +267,7 @@ Font font;
 // The program's end hands over here, after its exit procedures have run: the
 // screen is as the user sees it when the prompt comes back.
 [[noreturn]] void DrawWhenTheProgramEnds(std::uint8_t) {
-  const Bytes rows = DrawScreen(host::Pc(), font);
+  const Bytes rows = DrawScreen(emulated::Pc(), font);
   if (!options.compare.empty()) {
     const int status = Compare(options.compare, rows);
     if (status != 0) {
@@ -290,22 +291,16 @@ int main(int argc, char** argv) {
   options = ReadOptions(argc, argv);
   font = ReadFont(options.font);
 
-  host::PcSetup setup;
-  setup.adapter = host::Adapter::kVga;
+  emulated::PcSetup setup;
+  setup.adapter = emulated::Adapter::kVga;
   setup.video_mode = 3;
   setup.rows_byte = kRows - 1;
   setup.cursor_row = kRows;
   setup.log_events = false;
-  // Static storage starts all zero, as ResetPc wants it.
-  alignas(host::PcState) static unsigned char pc_storage[sizeof(host::PcState)];
-  auto* const pc = reinterpret_cast<host::PcState*>(pc_storage);
-  host::ResetPc(*pc, setup);
-  host::AttachPc(pc);
-
+  emulated::Emulated().program_path = "C:\\TOOLS\\TAMRIK.EXE";
   host::Runtime& run = host::Host();
   run.real_time = false;
-  run.program_path = "C:\\TOOLS\\TAMRIK.EXE";
   run.instead_of_exit = DrawWhenTheProgramEnds;
-  host::StartConsole();
+  emulated::StartProgramPc(setup);
   ProgramEntry();
 }

@@ -1,6 +1,6 @@
 #include "platform/emulated/code_page_437.h"
 
-namespace tamrik::host {
+namespace tamrik::emulated {
 
 namespace {
 
@@ -44,6 +44,10 @@ constexpr char16_t kCodePage437[256] = {
 
 }  // namespace
 
+char32_t ScreenCharacter(std::uint8_t code) {
+  return kCodePage437[code];
+}
+
 char32_t TextCharacter(std::uint8_t code) {
   return code < 0x80 ? code : kCodePage437[code];
 }
@@ -76,4 +80,4 @@ void AppendUtf8(std::string& out, std::uint8_t code) {
   }
 }
 
-}  // namespace tamrik::host
+}  // namespace tamrik::emulated

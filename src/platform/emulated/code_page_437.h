@@ -1,13 +1,17 @@
 // Screen cells and files hold code page 437, the PC's character set;
-// terminals take UTF-8. One table serves every conversion between the two.
+// terminals take UTF-8 and the Windows console UTF-16. One table serves
+// every conversion between them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace tamrik::host {
+namespace tamrik::emulated {
 
-// Appends the UTF-8 form of the character that `code` shows on a PC screen.
+// The Unicode character that `code` shows as on a PC screen: bytes 1 to 31
+// and 127 are the PC's graphic characters, byte 0 a blank.
+char32_t ScreenCharacter(std::uint8_t code);
+// Appends the UTF-8 form of ScreenCharacter(code).
 void AppendUtf8(std::string& out, std::uint8_t code);
 
 // The Unicode character that `code` stands for in text (a file name, a
@@ -19,4 +23,4 @@ char32_t TextCharacter(std::uint8_t code);
 // when code page 437 has no such character.
 bool CodeFor(char32_t point, std::uint8_t& code);
 
-}  // namespace tamrik::host
+}  // namespace tamrik::emulated

@@ -2,7 +2,7 @@
 // port, and machine.h on top of them.
 #include "platform/emulated/emulated_pc.h"
 
-namespace tamrik::host {
+namespace tamrik::emulated {
 
 using platform::HighByte;
 using platform::LowByte;
@@ -178,13 +178,13 @@ void LogEvent(EventKind kind, std::uint16_t value) {
   LogEvent(event);
 }
 
-}  // namespace tamrik::host
+}  // namespace tamrik::emulated
 
 namespace tamrik::platform {
 
-using host::Event;
-using host::EventKind;
-using host::Pc;
+using emulated::Event;
+using emulated::EventKind;
+using emulated::Pc;
 
 namespace {
 
@@ -194,7 +194,7 @@ void LogPoke(EventKind kind, std::uint16_t segment, std::uint16_t offset, std::u
   event.segment = segment;
   event.offset = offset;
   event.value = value;
-  host::LogEvent(event);
+  emulated::LogEvent(event);
 }
 
 }  // namespace
@@ -204,50 +204,50 @@ void CallInterrupt(std::uint8_t number, Registers& registers) {
   event.kind = EventKind::kInterrupt;
   event.interrupt = number;
   event.before = registers;
-  if (number == 0x10) host::VideoBios(Pc(), registers);
-  if (number == 0x33) host::MouseDriver(Pc(), registers);
+  if (number == 0x10) emulated::VideoBios(Pc(), registers);
+  if (number == 0x33) emulated::MouseDriver(Pc(), registers);
   event.after = registers;
-  host::LogEvent(event);
+  emulated::LogEvent(event);
 }
 
 std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
-  return host::ReadByte(Pc(), segment, offset);
+  return emulated::ReadByte(Pc(), segment, offset);
 }
 
 std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
-  return host::ReadWord(Pc(), segment, offset);
+  return emulated::ReadWord(Pc(), segment, offset);
 }
 
 void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
-  host::StoreByte(Pc(), segment, offset, value);
+  emulated::StoreByte(Pc(), segment, offset, value);
   LogPoke(EventKind::kPokeByte, segment, offset, value);
 }
 
 void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
-  host::StoreWord(Pc(), segment, offset, value);
+  emulated::StoreWord(Pc(), segment, offset, value);
   LogPoke(EventKind::kPokeWord, segment, offset, value);
 }
 
 // Port 3DAh runs through the retrace cycle; nothing else answers, and an
 // unanswered port reads as FFh, as on a real bus.
 std::uint8_t ReadPort(std::uint16_t port) {
-  const std::uint8_t value = port == host::kStatusPort ? host::StatusPort(Pc()) : 0xFF;
+  const std::uint8_t value = port == emulated::kStatusPort ? emulated::StatusPort(Pc()) : 0xFF;
   Event event;
   event.kind = EventKind::kPortRead;
   event.port = port;
   event.value = value;
-  host::LogEvent(event);
+  emulated::LogEvent(event);
   return value;
 }
 
 void DisableInterrupts() {
   Pc().interrupts_enabled = false;
-  host::LogEvent(EventKind::kInterruptsOff);
+  emulated::LogEvent(EventKind::kInterruptsOff);
 }
 
 void EnableInterrupts() {
   Pc().interrupts_enabled = true;
-  host::LogEvent(EventKind::kInterruptsOn);
+  emulated::LogEvent(EventKind::kInterruptsOn);
 }
 
 }  // namespace tamrik::platform

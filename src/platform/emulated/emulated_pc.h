@@ -1,4 +1,5 @@
-// The emulated PC behind machine.h on the host: 1 MiB + 64 KiB of real-mode
+// The emulated PC behind machine.h on the host and on Windows, where no
+// program may touch the BIOS or screen memory: 1 MiB + 64 KiB of real-mode
 // memory (so every segment:offset up to FFFF:FFFF lands inside it), the
 // interrupt vector table, the BIOS data area, text screen memory at B000h and
 // B800h, a video BIOS and a mouse driver answering as the chosen adapter and
@@ -14,7 +15,7 @@
 
 #include "platform/machine.h"
 
-namespace tamrik::host {
+namespace tamrik::emulated {
 
 // Display adapter classes, by how they answer the three EGA/VGA probes of the
 // video BIOS: a VGA answers the first (AX=1C00h), an EGA only the third
@@ -46,7 +47,7 @@ struct PcSetup {
 // keep it (at most 255), and 25 on the older adapters, which do not.
 unsigned ConsoleRows(const PcSetup& setup);
 
-// The PC's fixed addresses (machine.h), under the names the host code uses.
+// The PC's fixed addresses (machine.h), under the names the emulation uses.
 using platform::kBdaColumns;
 using platform::kBdaCursorColumn;
 using platform::kBdaCursorEnd;
@@ -136,7 +137,8 @@ void LogEvent(const Event& event);
 // An event that carries at most a value.
 void LogEvent(EventKind kind, std::uint16_t value = 0);
 
-// Byte and word access for the host's own code (the console, the presenter):
+// Byte and word access for the emulation's own code (the console, the
+// presenters):
 // the same addressing as PeekByte/PokeByte but never logged.
 std::uint8_t ReadByte(const PcState& pc, std::uint16_t segment, std::uint16_t offset);
 std::uint16_t ReadWord(const PcState& pc, std::uint16_t segment, std::uint16_t offset);
@@ -146,4 +148,4 @@ void StoreWord(PcState& pc, std::uint16_t segment, std::uint16_t offset, std::ui
 // The segment of the text screen in the current mode: B000h in mode 7, else B800h.
 std::uint16_t ScreenSegment(const PcState& pc);
 
-}  // namespace tamrik::host
+}  // namespace tamrik::emulated

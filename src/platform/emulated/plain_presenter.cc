@@ -1,19 +1,20 @@
 // The screen as plain lines of text, without any escape sequence: each row
 // goes out when the cursor leaves it by a line feed, and the rows that
 // changed otherwise go out at the end. For a `dumb` terminal, and for
-// standard error when the program cannot use its terminal.
+// standard error when the program cannot use its terminal or console.
 #include <algorithm>
+#include <utility>
 
 #include "platform/emulated/code_page_437.h"
 #include "platform/emulated/presenter.h"
 
-namespace tamrik::host {
+namespace tamrik::emulated {
 
 namespace {
 
 class PlainPresenter final : public Presenter, private ScreenMirror {
  public:
-  PlainPresenter(int fd, const PcState& pc) : ScreenMirror(fd, pc) {}
+  PlainPresenter(ByteSink sink, const PcState& pc) : ScreenMirror(std::move(sink), pc) {}
 
   void BeforeLineFeed(const PcState& pc) override {
     const unsigned row = ReadByte(pc, kBiosDataSegment, kBdaCursorRow);
@@ -63,8 +64,8 @@ class PlainPresenter final : public Presenter, private ScreenMirror {
 
 }  // namespace
 
-std::unique_ptr<Presenter> MakePlainPresenter(int fd, const PcState& pc) {
-  return std::make_unique<PlainPresenter>(fd, pc);
+std::unique_ptr<Presenter> MakePlainPresenter(ByteSink sink, const PcState& pc) {
+  return std::make_unique<PlainPresenter>(std::move(sink), pc);
 }
 
-}  // namespace tamrik::host
+}  // namespace tamrik::emulated

@@ -1,37 +1,83 @@
+// What the presenters share: the mirror of the shown cells and the
+// presenter that opens its terminal or console only when needed.
 #include "platform/emulated/presenter.h"
 
-#include <unistd.h>
+#include <utility>
 
-#include <cerrno>
+namespace tamrik::emulated {
 
-namespace tamrik::host {
+namespace {
 
-std::unique_ptr<Presenter> MakeAnsiPresenter(int fd, bool colour, unsigned columns, unsigned lines,
-                                             const PcState& pc);
-std::unique_ptr<Presenter> MakePlainPresenter(int fd, const PcState& pc);
+constexpr unsigned kColumns = 80;
 
-std::unique_ptr<Presenter> MakePresenter(int fd, PresenterStyle style, unsigned columns,
-                                         unsigned lines, const PcState& pc) {
-  if (style == PresenterStyle::kPlain) return MakePlainPresenter(fd, pc);
-  return MakeAnsiPresenter(fd, style == PresenterStyle::kColour, columns, lines, pc);
+std::uint16_t CellAt(const PcState& pc, unsigned cell) {
+  return ReadWord(pc, ScreenSegment(pc), static_cast<std::uint16_t>(cell * 2));
 }
 
-ScreenMirror::ScreenMirror(int fd, const PcState& pc)
-    : fd_(fd), rows_(pc.console_rows), shown_(rows_ * kColumns, kDefaultBlank) {}
+bool CursorHidden(const PcState& pc) {
+  return (ReadByte(pc, kBiosDataSegment, kBdaCursorStart) & kCursorHidden) != 0;
+}
+
+}  // namespace
+
+ScreenMirror::ScreenMirror(ByteSink sink, const PcState& pc)
+    : sink_(std::move(sink)), rows_(pc.console_rows), shown_(rows_ * kColumns, kDefaultBlank) {}
 
 std::uint16_t ScreenMirror::Cell(const PcState& pc, unsigned row, unsigned column) const {
-  return ReadWord(pc, ScreenSegment(pc), static_cast<std::uint16_t>((row * kColumns + column) * 2));
+  return CellAt(pc, row * kColumns + column);
 }
 
 void ScreenMirror::Flush() {
-  std::size_t done = 0;
-  while (done < out_.size()) {
-    const ssize_t written = write(fd_, out_.data() + done, out_.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    done += static_cast<std::size_t>(written);
-  }
+  if (!out_.empty()) sink_(out_);
   out_.clear();
 }
 
-}  // namespace tamrik::host
+ShownOnDemand::ShownOnDemand(const PcState& pc)
+    : start_row_(ReadByte(pc, kBiosDataSegment, kBdaCursorRow)),
+      start_column_(ReadByte(pc, kBiosDataSegment, kBdaCursorColumn)),
+      start_hidden_(CursorHidden(pc)) {
+  for (unsigned cell = 0; cell < pc.console_rows * kColumns; ++cell) {
+    start_cells_.push_back(CellAt(pc, cell));
+  }
+}
+
+bool ShownOnDemand::Untouched(const PcState& pc) const {
+  if (ReadByte(pc, kBiosDataSegment, kBdaCursorRow) != start_row_ ||
+      ReadByte(pc, kBiosDataSegment, kBdaCursorColumn) != start_column_ ||
+      CursorHidden(pc) != start_hidden_) {
+    return false;
+  }
+  for (unsigned cell = 0; cell < start_cells_.size(); ++cell) {
+    if (CellAt(pc, cell) != start_cells_[cell]) return false;
+  }
+  return true;
+}
+
+Presenter& ShownOnDemand::Opened(const PcState& pc) {
+  if (shown_on_ == nullptr) shown_on_ = Open(pc);
+  return *shown_on_;
+}
+
+void ShownOnDemand::BeforeLineFeed(const PcState& pc) {
+  Opened(pc).BeforeLineFeed(pc);
+}
+
+void ShownOnDemand::ScreenCleared(const PcState& pc) {
+  Opened(pc).ScreenCleared(pc);
+}
+
+void ShownOnDemand::Bell() {
+  Opened(Pc()).Bell();
+}
+
+void ShownOnDemand::Sync(const PcState& pc) {
+  if (shown_on_ == nullptr && Untouched(pc)) return;
+  Opened(pc).Sync(pc);
+}
+
+void ShownOnDemand::Finish(const PcState& pc) {
+  if (shown_on_ == nullptr && Untouched(pc)) return;
+  Opened(pc).Finish(pc);
+}
+
+}  // namespace tamrik::emulated

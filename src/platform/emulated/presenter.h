@@ -1,24 +1,27 @@
 // A presenter shows the emulated text screen somewhere real. The console
 // tells it where lines feed and the screen clears, and asks it to catch up
 // after every operation; it compares screen memory with what it last showed,
-// so direct screen writes show too. Every presenter starts from the host's
-// start-up screen: blank, in light grey on black.
+// so direct screen writes show too. Every presenter starts from the start-up
+// screen: blank, in light grey on black.
 //
-// Two kinds: an ANSI terminal (colour, or bold and reverse video only for the
-// black-and-white modes), and plain text without any escape sequence (a
-// `dumb` terminal, or standard error when the program cannot use its
-// terminal). The terminal itself is only opened once there is something to
-// show (terminal.h).
+// The kinds: on the host an ANSI terminal (in colour, or with bold and
+// reverse video only for the black-and-white modes); on Windows the
+// console's cells; and on both plain text without any escape sequence (a
+// `dumb` terminal, or standard error when there is no terminal or console
+// to show the screen on). The terminal or console is only opened once there
+// is something to show (ShownOnDemand).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/emulated/emulated_pc.h"
 
-namespace tamrik::host {
+namespace tamrik::emulated {
 
 class Presenter {
  public:
@@ -35,15 +38,16 @@ class Presenter {
   virtual void Finish(const PcState& pc) = 0;
 };
 
-enum class PresenterStyle : std::uint8_t { kColour, kMono, kPlain };
+// Where a presenter's bytes go: a terminal, standard error. A destination
+// that has gone away takes nothing more, and that is no reason to stop the
+// program, so nothing is reported back.
+using ByteSink = std::function<void(std::string_view bytes)>;
 
-// A presenter writing to `fd` (not owned), a terminal of `columns` x `lines`
-// (the plain kind needs neither), for the attached PC's screen.
-std::unique_ptr<Presenter> MakePresenter(int fd, PresenterStyle style, unsigned columns,
-                                         unsigned lines, const PcState& pc);
+// The screen as plain lines of UTF-8 text without any escape sequence.
+std::unique_ptr<Presenter> MakePlainPresenter(ByteSink sink, const PcState& pc);
 
-// What both kinds share: the cells as last shown, and output gathered into
-// one write.
+// What the presenters share: the cells as last shown, and output gathered
+// into one write.
 class ScreenMirror {
  protected:
   static constexpr unsigned kColumns = 80;
@@ -51,18 +55,49 @@ class ScreenMirror {
   // colours: every cell of the start-up screen.
   static constexpr std::uint16_t kDefaultBlank = 0x0720;
 
-  ScreenMirror(int fd, const PcState& pc);
+  ScreenMirror(ByteSink sink, const PcState& pc);
 
   std::uint16_t Cell(const PcState& pc, unsigned row, unsigned column) const;
   std::uint16_t& Shown(unsigned row, unsigned column) { return shown_[row * kColumns + column]; }
-  // Writes what has been gathered in out_; a terminal that has gone away
-  // takes nothing more, and that is no reason to stop the program.
+  // Writes what has been gathered in out_.
   void Flush();
 
-  int fd_;
+  ByteSink sink_;
   unsigned rows_;
   std::vector<std::uint16_t> shown_;  // rows_ x 80 cells as they are shown
   std::string out_;
 };
 
-}  // namespace tamrik::host
+// A presenter that stands in for the real one until the program shows
+// something: as long as the screen and its cursor look as they did at
+// start-up it does nothing at all, so that a run that shows nothing (a
+// successful one) leaves the terminal or console alone. On the first event
+// that shows something it opens the real presenter (Open) and hands
+// everything to it.
+class ShownOnDemand : public Presenter {
+ public:
+  explicit ShownOnDemand(const PcState& pc);
+
+  void BeforeLineFeed(const PcState& pc) override;
+  void ScreenCleared(const PcState& pc) override;
+  void Bell() override;
+  void Sync(const PcState& pc) override;
+  void Finish(const PcState& pc) override;
+
+ protected:
+  // The presenter that shows the screen from now on; called once.
+  virtual std::unique_ptr<Presenter> Open(const PcState& pc) = 0;
+  Presenter& Opened(const PcState& pc);
+
+ private:
+  // Whether the screen and its cursor still look as they did at start-up.
+  bool Untouched(const PcState& pc) const;
+
+  std::unique_ptr<Presenter> shown_on_;  // null until opened
+  // The screen's cells, the cursor and whether it is hidden at start-up.
+  std::vector<std::uint16_t> start_cells_;
+  std::uint8_t start_row_, start_column_;
+  bool start_hidden_;
+};
+
+}  // namespace tamrik::emulated

@@ -19,13 +19,17 @@
 // there change, it is drawn again below everything (MoveBelow).
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/emulated/code_page_437.h"
 #include "platform/emulated/presenter.h"
+#include "platform/host/terminal.h"
 
 namespace tamrik::host {
 
 namespace {
+
+using namespace emulated;
 
 // PC palette order (black, blue, green, cyan, red, magenta, brown, grey) to
 // ANSI order (black, red, green, yellow, blue, magenta, cyan, white).
@@ -62,10 +66,11 @@ std::string MonoSequence(std::uint8_t attribute) {
   return sequence + "m";
 }
 
-class AnsiPresenter final : public Presenter, private ScreenMirror {
+class AnsiPresenter final : public Presenter, private emulated::ScreenMirror {
  public:
-  AnsiPresenter(int fd, bool colour, unsigned columns, unsigned lines, const PcState& pc)
-      : ScreenMirror(fd, pc),
+  AnsiPresenter(emulated::ByteSink sink, bool colour, unsigned columns, unsigned lines,
+                const PcState& pc)
+      : ScreenMirror(std::move(sink), pc),
         sequence_(colour ? ColourSequence : MonoSequence),
         terminal_columns_(std::max(columns, 1u)),
         width_(std::min(terminal_columns_, kColumns)),
@@ -236,9 +241,9 @@ class AnsiPresenter final : public Presenter, private ScreenMirror {
 
 }  // namespace
 
-std::unique_ptr<Presenter> MakeAnsiPresenter(int fd, bool colour, unsigned columns, unsigned lines,
-                                             const PcState& pc) {
-  return std::make_unique<AnsiPresenter>(fd, colour, columns, lines, pc);
+std::unique_ptr<Presenter> MakeAnsiPresenter(emulated::ByteSink sink, bool colour, unsigned columns,
+                                             unsigned lines, const PcState& pc) {
+  return std::make_unique<AnsiPresenter>(std::move(sink), colour, columns, lines, pc);
 }
 
 }  // namespace tamrik::host

@@ -17,9 +17,9 @@
 #include <string>
 
 #include "platform/common/target.h"
+#include "platform/emulated/runtime.h"
 #include "platform/file_names.h"
 #include "platform/host/locale_text.h"
-#include "platform/host/runtime.h"
 #include "platform/io_codes.h"
 #include "text/text_utilities.h"
 
@@ -117,7 +117,7 @@ namespace target {
 
 std::uint16_t RawCheckReplace(TextView dos_name) {
   // A run that was asked to stop ends here, before it makes a file.
-  host::ActOnStopRequest();
+  emulated::ActOnStopRequest();
   if (HasDrive(dos_name)) return kPathNotFound;
   struct stat status {};
   if (lstat(HostPath(dos_name).c_str(), &status) != 0) {

@@ -12,6 +12,9 @@
 
 namespace tamrik::host {
 
+using emulated::CodeFor;
+using emulated::TextCharacter;
+
 namespace {
 
 // Whether the host's bytes pass unchanged: the C and POSIX locales, and

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/emulated/runtime.h"
 #include "platform/host/locale_text.h"
-#include "platform/emulated/presenter.h"
 #include "platform/host/runtime.h"
 #include "platform/host/terminal.h"
 #include "text/text_utilities.h"
@@ -82,37 +82,31 @@ void StartHost(int argc, const char* const* argv) {
   const bool capable = CapableTerminal();
   const bool colour = capable && !NoColourWanted();
 
-  PcSetup setup;
-  setup.adapter = Adapter::kVga;
+  emulated::PcSetup setup;
+  setup.adapter = emulated::Adapter::kVga;
   setup.video_mode = colour ? 3 : 2;
-  setup.mouse = Mouse::kNone;
+  setup.mouse = emulated::Mouse::kNone;
   setup.log_events = false;
-  // Static storage is zero from the start, and only the pages in use are
-  // ever touched. The PC is a plain aggregate living in these bytes, so no
-  // constructor runs over all of its megabytes either.
-  alignas(PcState) static unsigned char pc_storage[sizeof(PcState)];
-  static PcState* const pc = reinterpret_cast<PcState*>(pc_storage);
-  ResetPc(*pc, setup);
-  AttachPc(pc);
-  StartConsole();
+  static emulated::PcState& pc = emulated::StartProgramPc(setup);
 
-  Runtime& run = Host();
+  emulated::RunState& state = emulated::Emulated();
   PresenterStyle style = PresenterStyle::kPlain;
   if (capable) style = colour ? PresenterStyle::kColour : PresenterStyle::kMono;
-  static TerminalPresenter* const terminal = new TerminalPresenter(*pc, style);
-  run.presenter = terminal;
-  run.standard_output_on_console = [] { return terminal->ShowsStandardOutput(*pc); };
+  static TerminalPresenter* const terminal = new TerminalPresenter(pc, style);
+  state.presenter = terminal;
+  Runtime& run = Host();
+  run.standard_output_on_console = [] { return terminal->ShowsStandardOutput(pc); };
   run.real_time = true;
   run.ctrl_c_ends_by_signal = true;
   UseEnvironmentEncoding();
   std::string tail;
   std::string refused;
   if (!ToCodePage437(JoinArguments(argc, argv), tail, refused)) {
-    run.refused_character = TextView(refused.data(), static_cast<unsigned>(refused.size()));
+    state.refused_character = TextView(refused.data(), static_cast<unsigned>(refused.size()));
   }
-  run.command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
-  run.program_path = DosProgramPath();
-  run.environment = DosEnvironment(environ);
+  state.command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
+  state.program_path = DosProgramPath();
+  state.environment = DosEnvironment(environ);
 }
 
 }  // namespace tamrik::host

@@ -1,6 +1,5 @@
-// The target hooks other than files: standard output, the command line, the
-// environment, the code address and the end of the process, all taken from
-// the host run-time (runtime.h).
+// The host's target hooks other than files and the command line: standard
+// output, the code address and the end of the process.
 #include "platform/common/target.h"
 
 #include <unistd.h>
@@ -17,35 +16,16 @@ extern "C" const char __executable_start;
 
 namespace tamrik::platform::target {
 
+using emulated::Emulated;
 using host::Host;
 
 void WriteStandardOutput(TextView text) {
   if (Host().standard_output_on_console != nullptr && Host().standard_output_on_console()) {
-    host::ConsoleTeletype(text);
+    emulated::ConsoleTeletype(text);
     return;
   }
   std::fwrite(text.Chars(), 1, text.Length(), stdout);
   std::fflush(stdout);
-}
-
-TextView CommandTail() {
-  return Host().command_tail;
-}
-
-Text ProgramPath() {
-  return Host().program_path;
-}
-
-Text RefusedCharacter() {
-  return Host().refused_character;
-}
-
-bool EnvironmentEntry(unsigned index, Text& entry) {
-  const auto& environment = Host().environment;
-  if (index >= environment.size()) return false;
-  const std::string& text = environment[index];
-  entry = TextView(text.data(), static_cast<unsigned>(text.size()));
-  return true;
 }
 
 // The distance of the return address from the start of the program image,
@@ -60,7 +40,7 @@ Text CodeAddress(const void* return_address) {
 }
 
 void Terminate(std::uint8_t exit_code) {
-  if (Host().presenter != nullptr) Host().presenter->Finish(host::Pc());
+  if (Emulated().presenter != nullptr) Emulated().presenter->Finish(emulated::Pc());
   if (Host().before_exit != nullptr) Host().before_exit();
   if (Host().instead_of_exit != nullptr) Host().instead_of_exit(exit_code);
   std::fflush(stdout);

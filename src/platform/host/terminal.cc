@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/host/runtime.h"
 
 namespace tamrik::host {
@@ -14,40 +16,35 @@ namespace {
 
 constexpr unsigned kColumns = 80;
 
-std::uint16_t CellAt(const PcState& pc, unsigned cell) {
-  return ReadWord(pc, ScreenSegment(pc), static_cast<std::uint16_t>(cell * 2));
-}
-
-bool CursorHidden(const PcState& pc) {
-  return (ReadByte(pc, kBiosDataSegment, kBdaCursorStart) & kCursorHidden) != 0;
+// Everything goes out, however the terminal takes it in pieces; a terminal
+// that has gone away takes nothing more.
+emulated::ByteSink WriterTo(int fd) {
+  return [fd](std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) break;
+      done += static_cast<std::size_t>(written);
+    }
+  };
 }
 
 }  // namespace
 
+std::unique_ptr<Presenter> MakeAnsiPresenter(emulated::ByteSink sink, bool colour, unsigned columns,
+                                             unsigned lines, const PcState& pc);
+
+std::unique_ptr<Presenter> MakePresenter(int fd, PresenterStyle style, unsigned columns,
+                                         unsigned lines, const PcState& pc) {
+  if (style == PresenterStyle::kPlain) return emulated::MakePlainPresenter(WriterTo(fd), pc);
+  return MakeAnsiPresenter(WriterTo(fd), style == PresenterStyle::kColour, columns, lines, pc);
+}
+
 TerminalPresenter::TerminalPresenter(const PcState& pc, PresenterStyle style)
-    : style_(style),
-      start_row_(ReadByte(pc, kBiosDataSegment, kBdaCursorRow)),
-      start_column_(ReadByte(pc, kBiosDataSegment, kBdaCursorColumn)),
-      start_hidden_(CursorHidden(pc)) {
-  for (unsigned cell = 0; cell < pc.console_rows * kColumns; ++cell) {
-    start_cells_.push_back(CellAt(pc, cell));
-  }
-}
+    : ShownOnDemand(pc), style_(style) {}
 
-bool TerminalPresenter::Untouched(const PcState& pc) const {
-  if (ReadByte(pc, kBiosDataSegment, kBdaCursorRow) != start_row_ ||
-      ReadByte(pc, kBiosDataSegment, kBdaCursorColumn) != start_column_ ||
-      CursorHidden(pc) != start_hidden_) {
-    return false;
-  }
-  for (unsigned cell = 0; cell < start_cells_.size(); ++cell) {
-    if (CellAt(pc, cell) != start_cells_[cell]) return false;
-  }
-  return true;
-}
-
-Presenter& TerminalPresenter::Opened(const PcState& pc) {
-  if (shown_on_ != nullptr) return *shown_on_;
+std::unique_ptr<Presenter> TerminalPresenter::Open(const PcState& pc) {
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   // Only the foreground job may use the terminal; asking which job that is
   // neither waits nor stops.
@@ -59,34 +56,10 @@ Presenter& TerminalPresenter::Opened(const PcState& pc) {
     }
     terminal_fd_ = fd;
     Host().key_fd = fd;
-    shown_on_ = MakePresenter(fd, style_, size.ws_col, size.ws_row, pc);
-  } else {
-    if (fd >= 0) close(fd);
-    shown_on_ = MakePresenter(STDERR_FILENO, PresenterStyle::kPlain, kColumns, 0, pc);
+    return MakePresenter(fd, style_, size.ws_col, size.ws_row, pc);
   }
-  return *shown_on_;
-}
-
-void TerminalPresenter::BeforeLineFeed(const PcState& pc) {
-  Opened(pc).BeforeLineFeed(pc);
-}
-
-void TerminalPresenter::ScreenCleared(const PcState& pc) {
-  Opened(pc).ScreenCleared(pc);
-}
-
-void TerminalPresenter::Bell() {
-  Opened(Pc()).Bell();
-}
-
-void TerminalPresenter::Sync(const PcState& pc) {
-  if (shown_on_ == nullptr && Untouched(pc)) return;
-  Opened(pc).Sync(pc);
-}
-
-void TerminalPresenter::Finish(const PcState& pc) {
-  if (shown_on_ == nullptr && Untouched(pc)) return;
-  Opened(pc).Finish(pc);
+  if (fd >= 0) close(fd);
+  return MakePresenter(STDERR_FILENO, PresenterStyle::kPlain, kColumns, 0, pc);
 }
 
 bool TerminalPresenter::ShowsStandardOutput(const PcState& pc) {

@@ -6,29 +6,32 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/emulated/emulated_pc.h"
 #include "platform/emulated/presenter.h"
 
 namespace tamrik::host {
 
-// A presenter that stands in for the terminal: on the first event that shows
-// something it opens the controlling terminal and hands everything to a
-// presenter of `style` on it, which also becomes the terminal that keys are
-// read from. Without a controlling terminal, or when the program runs in the
-// background (not in the terminal's foreground process group, where writing
-// to the terminal or changing its settings would stop it), the screen goes
-// to standard error as plain text instead.
-class TerminalPresenter final : public Presenter {
+using emulated::PcState;
+using emulated::Presenter;
+
+enum class PresenterStyle : std::uint8_t { kColour, kMono, kPlain };
+
+// A presenter writing to `fd` (not owned), a terminal of `columns` x `lines`
+// (the plain kind needs neither), for the attached PC's screen.
+std::unique_ptr<Presenter> MakePresenter(int fd, PresenterStyle style, unsigned columns,
+                                         unsigned lines, const PcState& pc);
+
+// The presenter of the host program: once the program shows something it
+// opens the controlling terminal and hands everything to a presenter of
+// `style` on it, which also becomes the terminal that keys are read from.
+// Without a controlling terminal, or when the program runs in the background
+// (not in the terminal's foreground process group, where writing to the
+// terminal or changing its settings would stop it), the screen goes to
+// standard error as plain text instead.
+class TerminalPresenter final : public emulated::ShownOnDemand {
  public:
   TerminalPresenter(const PcState& pc, PresenterStyle style);
-
-  void BeforeLineFeed(const PcState& pc) override;
-  void ScreenCleared(const PcState& pc) override;
-  void Bell() override;
-  void Sync(const PcState& pc) override;
-  void Finish(const PcState& pc) override;
 
   // Whether standard output is the terminal that shows the screen, so that
   // text for it belongs on the console; opens the terminal when standard
@@ -36,17 +39,10 @@ class TerminalPresenter final : public Presenter {
   bool ShowsStandardOutput(const PcState& pc);
 
  private:
-  // Whether the screen and its cursor still look as they did at start-up.
-  bool Untouched(const PcState& pc) const;
-  Presenter& Opened(const PcState& pc);
+  std::unique_ptr<Presenter> Open(const PcState& pc) override;
 
   PresenterStyle style_;
-  std::unique_ptr<Presenter> shown_on_;  // null until the terminal is opened
   int terminal_fd_ = -1;
-  // The screen's cells, the cursor and whether it is hidden at start-up.
-  std::vector<std::uint16_t> start_cells_;
-  std::uint8_t start_row_, start_column_;
-  bool start_hidden_;
 };
 
 }  // namespace tamrik::host

@@ -1,0 +1,56 @@
+// What every target that runs the program on the emulated PC (the host and
+// Windows) keeps for the emulated console and the target hooks: where the
+// screen is shown, and what the program was started with, already in the
+// form a DOS program gets it. The target's start-up fills it in, or a test
+// harness does.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/emulated/emulated_pc.h"
+#include "text/short_text.h"
+
+namespace tamrik::emulated {
+
+class Presenter;
+
+// DOS keeps at most 126 characters of command tail.
+inline constexpr unsigned kCommandTailCapacity = 126;
+
+struct RunState {
+  Presenter* presenter = nullptr;  // null: the screen is shown nowhere
+  ShortText<kCommandTailCapacity> command_tail;
+  // The first character of the parameters that the program's code page
+  // lacks, named for a message ("U+20AC"); empty when they all converted.
+  Text refused_character;
+  Text program_path;
+  // "NAME=value" entries, each name in upper case as DOS's SET stores it.
+  std::vector<std::string> environment;
+};
+
+RunState& Emulated();
+
+// The PC of a program run: put into its start-up state, attached and with
+// its console started. It lives in static storage, which is zero from the
+// start, so only the pages in use are ever touched; being a plain aggregate,
+// no constructor runs over all of its megabytes either. Called once.
+PcState& StartProgramPc(const PcSetup& setup);
+
+// Console start-up on the attached PC: a mode other than 0-3 and 7 is
+// switched to 3 (which clears the screen, as a mode set does), then the rows,
+// the start-up mode and the attribute under the cursor are taken.
+void StartConsole();
+// Writes text at the cursor the way console output does, but without the
+// Ctrl-Break check; for standard output shown on the console.
+void ConsoleTeletype(TextView text);
+// Brings the presenter, if any, up to date with the screen.
+void ShowScreen();
+
+// Each target's own: ends the run with exit code 255 through the exit
+// procedures when Ctrl-Break (or, on the host, a stop signal) has come, as
+// DOS does at the next console output. The request is taken, so that the
+// exit procedures can write without ending again.
+void ActOnStopRequest();
+
+}  // namespace tamrik::emulated
