@@ -4,6 +4,7 @@
 #include "console/file_errors.h"
 #include "console/program_dir.h"
 #include "driver/settings.h"
+#include "platform/batch_language.h"
 #include "platform/file_names.h"
 #include "platform/program_end.h"
 #include "platform/text_file.h"
@@ -13,15 +14,14 @@ namespace tamrik {
 
 namespace {
 
-// Redirection and pipe characters cannot be escaped on a DOS batch line: in
-// "SET X=a>B" the interpreter sets X to a and empties a file named B.
-constexpr TextView kUnsafeCharacters = "<>|";
-
+// A character that the target's batch interpreter would read as more than
+// part of the value: on DOS "SET X=a>B" sets X to a and empties a file named
+// B, and no escape exists for it.
 void RefuseUnsafeCharacters(TextView text) {
   for (unsigned i = 0; i < text.Length(); ++i) {
-    if (kUnsafeCharacters.Contains(text[i])) {
+    if (platform::kSetLineForm.refused.Contains(text[i])) {
       FatalExit(platform::kExitError, "Invalid character " + OneChar(text[i]) + " in SET line",
-                "Must not hold any of the following:  " + kUnsafeCharacters);
+                platform::kSetLineForm.reason);
     }
   }
 }
@@ -58,7 +58,14 @@ Text BatchPath() {
 }  // namespace
 
 Text ComposeSetLine(TextView name, TextView value) {
-  return "SET " + EscapePercents(name) + "=" + EscapePercents(value);
+  const TextView quote = platform::kSetLineForm.quoted ? TextView("\"") : TextView();
+  Text line = "SET ";
+  line += quote;
+  line += EscapePercents(name);
+  line += '=';
+  line += EscapePercents(value);
+  line += quote;
+  return line;
 }
 
 void WriteBatchFile() {

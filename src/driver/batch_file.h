@@ -13,7 +13,8 @@ namespace tamrik {
 // it with a run-time error. Either way an existing SETVAR.BAT stays as it was.
 void WriteBatchFile();
 
-// "SET " + name + "=" + value, with every "%" doubled so that the batch
+// "SET " + name + "=" + value, in quotes where the target's batch interpreter
+// wants them (platform/batch_language.h), with every "%" doubled so that the
 // interpreter reads it as itself and not as the start of a variable.
 Text ComposeSetLine(TextView name, TextView value);
 
