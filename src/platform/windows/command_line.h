@@ -1,0 +1,34 @@
+// What a Windows process is started with, in the form a DOS program gets it.
+// Windows hands over UTF-16; the program works in the console's OEM code
+// page, in which cmd.exe also reads the batch files that SETVAR.BAT is CALLed
+// from (code page 437 in the usual setting, the PC's own character set).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamrik::windows {
+
+// What follows the program's own name in a command line, as DOS keeps its
+// command tail: the blank after the name included. The name is the first
+// word as Windows reads it: up to the closing quote when it starts with one,
+// else up to the first blank or tab.
+std::wstring_view TailAfterProgramName(std::wstring_view command_line);
+
+// Converts `text` into code page `code_page` without best-fit guesses (no
+// "e" for an "é" that the code page lacks). On the first character that the
+// code page cannot hold, stops and names it in `refused` ("U+20AC"); `text`
+// then holds what was converted before it.
+bool ToCodePage(std::wstring_view wide, unsigned code_page, std::string& text,
+                std::string& refused);
+
+// The UTF-16 form of code page text, for the names handed to Windows.
+std::wstring FromCodePage(std::string_view text, unsigned code_page);
+
+// The environment block (NAME=value entries, each ended by a zero, the last
+// by two) as DOS keeps it: in the code page (a character it lacks becomes
+// "?"), each name upper-cased (a to z only) as DOS's SET stores it.
+std::vector<std::string> DosEnvironment(const wchar_t* block, unsigned code_page);
+
+}  // namespace tamrik::windows

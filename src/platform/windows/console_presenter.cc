@@ -1,0 +1,257 @@
+// The screen on the Windows console, through its cell API: each emulated
+// cell becomes a console cell with the same attribute byte (the console
+// numbers its sixteen colours as the PC does, with bit 7 for a bright
+// background) and the character that the PC's code page 437 font shows.
+//
+// As on a host terminal, the screen hangs below what the console showed
+// before: its top row starts on the cursor's line when the cursor is at the
+// line's start, else on the next line, and lines are only ever added below.
+// Lines are the console buffer's, from 0 at its top. Emulated row r, column c
+// is on line base_ + r * lines_per_row_ + c / width_, at column c % width_:
+// a console narrower than 80 columns shows each row on as many lines as it
+// needs. A line below the buffer's last is reached by scrolling the buffer's
+// content up, as output at the bottom of a console does; a line scrolled out
+// at the top can no longer be reached, and a row there that changes is drawn
+// again below everything (MoveBelow).
+#include "platform/windows/console_presenter.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/emulated/code_page_437.h"
+#include "platform/windows/state.h"
+
+namespace tamrik::windows {
+
+namespace {
+
+using emulated::PcState;
+
+constexpr unsigned kColumns = 80;
+
+class ConsolePresenter final : public emulated::Presenter {
+ public:
+  ConsolePresenter(HANDLE output, const PcState& pc) : output_(output), rows_(pc.console_rows) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    GetConsoleScreenBufferInfo(output_, &info);
+    buffer_columns_ = std::max<long>(info.dwSize.X, 1);
+    buffer_lines_ = std::max<long>(info.dwSize.Y, 1);
+    width_ = static_cast<unsigned>(std::min<long>(buffer_columns_, kColumns));
+    lines_per_row_ = (kColumns + width_ - 1) / width_;
+    blank_ = platform::MakeWord(static_cast<std::uint8_t>(info.wAttributes), ' ');
+    shown_.assign(rows_ * kColumns, blank_);
+    base_ = info.dwCursorPosition.Y + (info.dwCursorPosition.X != 0 ? 1 : 0);
+    floor_ = base_;
+    lowest_ = base_ - 1;
+    last_content_ = base_ - 1;
+    GetConsoleCursorInfo(output_, &start_cursor_);
+    cursor_hidden_ = !start_cursor_.bVisible;
+  }
+
+  void BeforeLineFeed(const PcState& pc) override {
+    if (emulated::ReadByte(pc, emulated::kBiosDataSegment, emulated::kBdaCursorRow) + 1u != rows_) {
+      return;
+    }
+    // The emulated screen scrolls up a row: its rows move down the console
+    // by a row's lines, and the top row stays behind above them.
+    Sync(pc);
+    base_ += static_cast<long>(lines_per_row_);
+    std::copy(shown_.begin() + kColumns, shown_.end(), shown_.begin());
+    std::fill(shown_.end() - kColumns, shown_.end(), blank_);
+  }
+
+  void ScreenCleared(const PcState&) override {
+    // A cleared screen starts below whatever this run has shown; the
+    // console is never cleared.
+    if (last_content_ >= floor_) {
+      MoveBelow(0);
+    } else {
+      std::fill(shown_.begin(), shown_.end(), blank_);
+    }
+  }
+
+  void Bell() override { Beep(800, 100); }
+
+  void Sync(const PcState& pc) override {
+    for (unsigned row = 0; row < rows_; ++row) {
+      if (OutOfReach(pc, row)) MoveBelow(row);
+      for (unsigned part = 0; part < lines_per_row_; ++part) DrawPart(pc, row, part);
+    }
+    const bool hidden =
+        (emulated::ReadByte(pc, emulated::kBiosDataSegment, emulated::kBdaCursorStart) &
+         emulated::kCursorHidden) != 0;
+    if (hidden != cursor_hidden_) {
+      CONSOLE_CURSOR_INFO cursor = start_cursor_;
+      cursor.bVisible = hidden ? FALSE : TRUE;
+      SetConsoleCursorInfo(output_, &cursor);
+      cursor_hidden_ = hidden;
+    }
+    const Place cursor = CursorPlace(pc);
+    if (Reachable(cursor.line)) GoTo(cursor);
+  }
+
+  void Finish(const PcState& pc) override {
+    Sync(pc);
+    // The prompt comes next. It goes where the cursor is when that is the
+    // start of a line below everything shown, as after a line end; else to
+    // the start of the line below it all.
+    const bool at_row_start =
+        emulated::ReadByte(pc, emulated::kBiosDataSegment, emulated::kBdaCursorColumn) == 0;
+    Place prompt = CursorPlace(pc);
+    if (!at_row_start || prompt.line <= last_content_ || !Reachable(prompt.line)) {
+      prompt = {std::max(prompt.line, last_content_) + 1, 0};
+      if (!Reachable(prompt.line)) prompt.line = lowest_ + 1;
+    }
+    GoTo(prompt);
+    SetConsoleCursorInfo(output_, &start_cursor_);
+  }
+
+ private:
+  struct Place {
+    long line;
+    unsigned column;
+  };
+
+  Place PlaceOf(unsigned row, unsigned column) const {
+    return {base_ + static_cast<long>(row * lines_per_row_ + column / width_), column % width_};
+  }
+
+  Place CursorPlace(const PcState& pc) const {
+    const unsigned row =
+        emulated::ReadByte(pc, emulated::kBiosDataSegment, emulated::kBdaCursorRow);
+    const unsigned column =
+        emulated::ReadByte(pc, emulated::kBiosDataSegment, emulated::kBdaCursorColumn);
+    return PlaceOf(row, std::min(column, kColumns - 1));
+  }
+
+  std::uint16_t Cell(const PcState& pc, unsigned row, unsigned column) const {
+    return emulated::ReadWord(pc, emulated::ScreenSegment(pc),
+                              static_cast<std::uint16_t>((row * kColumns + column) * 2));
+  }
+
+  // Lines above floor_ hold what the console showed before, or rows given
+  // up by MoveBelow; lines scrolled out at the top are gone.
+  bool Reachable(long line) const { return line >= floor_ && line >= 0; }
+
+  bool OutOfReach(const PcState& pc, unsigned row) const {
+    for (unsigned column = 0; column < kColumns; ++column) {
+      if (Cell(pc, row, column) != shown_[row * kColumns + column] &&
+          !Reachable(PlaceOf(row, column).line)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Puts `row` on fresh lines below everything, with the rows under it after
+  // it. The rows above it now stand for lines that hold other output, so they
+  // are out of reach too, and one of them that changes moves below in turn.
+  void MoveBelow(unsigned row) {
+    base_ = lowest_ + 1 - static_cast<long>(row * lines_per_row_);
+    floor_ = lowest_ + 1;
+    std::fill(shown_.begin() + row * kColumns, shown_.end(), blank_);
+  }
+
+  // Makes `line` a line of this run's, blank in the console's colours when
+  // it is new, scrolling the buffer's content up when it lies below the
+  // buffer's end; gives the line's number after any scrolling.
+  long Claim(long line) {
+    if (line >= buffer_lines_) {
+      const long scroll = line - (buffer_lines_ - 1);
+      if (scroll < buffer_lines_) {
+        const SMALL_RECT moved = {0, static_cast<SHORT>(scroll),
+                                  static_cast<SHORT>(buffer_columns_ - 1),
+                                  static_cast<SHORT>(buffer_lines_ - 1)};
+        CHAR_INFO fill{};
+        fill.Char.UnicodeChar = L' ';
+        fill.Attributes = platform::HighByte(blank_);
+        ScrollConsoleScreenBufferW(output_, &moved, nullptr, COORD{0, 0}, &fill);
+      }
+      base_ -= scroll;
+      floor_ -= scroll;
+      lowest_ -= scroll;
+      last_content_ -= scroll;
+      line -= scroll;
+    }
+    lowest_ = std::max(lowest_, -1L);
+    for (; lowest_ < line; ++lowest_) {
+      const COORD start{0, static_cast<SHORT>(lowest_ + 1)};
+      DWORD done = 0;
+      const auto count = static_cast<DWORD>(buffer_columns_);
+      FillConsoleOutputCharacterW(output_, L' ', count, start, &done);
+      FillConsoleOutputAttribute(output_, platform::HighByte(blank_), count, start, &done);
+    }
+    return line;
+  }
+
+  // Draws the part of `row` that goes on its console line number `part`,
+  // when any cell of it changed.
+  void DrawPart(const PcState& pc, unsigned row, unsigned part) {
+    const unsigned from = part * width_;
+    const unsigned to = std::min(from + width_, kColumns);
+    bool changed = false;
+    for (unsigned column = from; column < to; ++column) {
+      changed = changed || Cell(pc, row, column) != shown_[row * kColumns + column];
+    }
+    if (!changed) return;
+    const long line = Claim(PlaceOf(row, from).line);
+    std::vector<CHAR_INFO> cells(to - from);
+    for (unsigned column = from; column < to; ++column) {
+      const std::uint16_t cell = Cell(pc, row, column);
+      CHAR_INFO& shown = cells[column - from];
+      shown.Char.UnicodeChar =
+          static_cast<WCHAR>(emulated::ScreenCharacter(platform::LowByte(cell)));
+      shown.Attributes = platform::HighByte(cell);
+      shown_[row * kColumns + column] = cell;
+      if (cell != blank_) last_content_ = std::max(last_content_, line);
+    }
+    const COORD size{static_cast<SHORT>(to - from), 1};
+    SMALL_RECT area{0, static_cast<SHORT>(line), static_cast<SHORT>(to - from - 1),
+                    static_cast<SHORT>(line)};
+    WriteConsoleOutputW(output_, cells.data(), size, COORD{0, 0}, &area);
+  }
+
+  void GoTo(Place place) {
+    const long line = Claim(place.line);
+    SetConsoleCursorPosition(output_,
+                             COORD{static_cast<SHORT>(place.column), static_cast<SHORT>(line)});
+  }
+
+  HANDLE output_;
+  unsigned rows_;
+  long buffer_columns_ = 80;
+  long buffer_lines_ = 25;
+  unsigned width_ = 80;               // console columns that a row uses: at most 80
+  unsigned lines_per_row_ = 1;        // console lines that a row takes
+  std::uint16_t blank_ = 0x0720;      // a blank in the console's own colours
+  std::vector<std::uint16_t> shown_;  // rows_ x 80 cells as they are on the console
+  long base_ = 0;                     // the line of row 0
+  long floor_ = 0;                    // the highest line that rows may be drawn on
+  long lowest_ = -1;                  // the lowest line this run has made its own
+  long last_content_ = -1;            // the lowest line with anything but a blank
+  CONSOLE_CURSOR_INFO start_cursor_{};
+  bool cursor_hidden_ = false;
+};
+
+void WriteToStandardError(std::string_view bytes) {
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()),
+            &written, nullptr);
+}
+
+}  // namespace
+
+std::unique_ptr<emulated::Presenter> MakeConsolePresenter(HANDLE output, const PcState& pc) {
+  return std::make_unique<ConsolePresenter>(output, pc);
+}
+
+std::unique_ptr<emulated::Presenter> WindowsPresenter::Open(const PcState& pc) {
+  State& state = Windows();
+  if (state.console_output == INVALID_HANDLE_VALUE) {
+    return emulated::MakePlainPresenter(WriteToStandardError, pc);
+  }
+  state.console_shown = true;
+  return MakeConsolePresenter(state.console_output, pc);
+}
+
+}  // namespace tamrik::windows

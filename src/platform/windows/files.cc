@@ -1,0 +1,150 @@
+// Raw files for the text files of text_file.h, through Win32. A DOS name is
+// in the console's code page and goes to Windows as UTF-16; Windows reads
+// "\" and "/" alike, matches names in any case and knows drive letters, so
+// the name needs nothing else. Win32 errors become the codes a DOS program
+// sees.
+//
+// A file is written under a temporary name of its own beside its final name
+// (the final name, this process's id, a serial number and ".tmp"), so that
+// runs side by side in one folder never write into each other's files;
+// MoveFileExW then puts it in place whole, replacing whatever stood there.
+#include <string>
+
+#include "platform/common/target.h"
+#include "platform/emulated/runtime.h"
+#include "platform/file_names.h"
+#include "platform/io_codes.h"
+#include "platform/windows/command_line.h"
+#include "platform/windows/state.h"
+#include "platform/windows/win32.h"
+
+namespace tamrik::windows {
+
+std::uint16_t DosErrorCode(unsigned long error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_TOO_MANY_OPEN_FILES:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_INVALID_HANDLE:
+      return static_cast<std::uint16_t>(error);
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+      return platform::kDiskFull;
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
+      return platform::kPathNotFound;
+    default:
+      return platform::kAccessDenied;
+  }
+}
+
+namespace {
+
+std::wstring WidePath(TextView dos_name) {
+  return FromCodePage({dos_name.Chars(), dos_name.Length()}, Windows().code_page);
+}
+
+std::uint16_t LastCode() {
+  return DosErrorCode(GetLastError());
+}
+
+HANDLE AsHandle(int handle) {
+  return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(handle));
+}
+
+}  // namespace
+
+}  // namespace tamrik::windows
+
+namespace tamrik::platform {
+
+using windows::AsHandle;
+using windows::LastCode;
+using windows::WidePath;
+
+Text FileNameCase(TextView name) {
+  return name;
+}
+
+unsigned ShortestProgramName() {
+  return 1;
+}
+
+namespace target {
+
+std::uint16_t RawCheckReplace(TextView dos_name) {
+  // A run that was asked to stop ends here, before it makes a file.
+  emulated::ActOnStopRequest();
+  const DWORD attributes = GetFileAttributesW(WidePath(dos_name).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? 0 : windows::DosErrorCode(error);
+  }
+  // A read-only file cannot be replaced, though Windows would move another
+  // file over it.
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+    return kAccessDenied;
+  }
+  return 0;
+}
+
+std::uint16_t RawCreateBeside(TextView dos_name, Text& temporary, int& handle) {
+  static unsigned serial = 0;
+  const std::string stem = std::string(dos_name.Chars(), dos_name.Length()) + "." +
+                           std::to_string(GetCurrentProcessId()) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate = stem + std::to_string(serial++) + ".tmp";
+    if (candidate.size() > kMaxTextLength) return kPathNotFound;
+    const Text name = TextView(candidate.data(), static_cast<unsigned>(candidate.size()));
+    const HANDLE file = CreateFileW(WidePath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      // One left by an earlier process of the same number is passed over.
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      return LastCode();
+    }
+    temporary = name;
+    // 64-bit Windows keeps handles within 32 bits, for 32-bit programs' sake.
+    handle = static_cast<int>(reinterpret_cast<std::intptr_t>(file));
+    return 0;
+  }
+  return kAccessDenied;
+}
+
+std::uint16_t RawWrite(int handle, const char* bytes, unsigned count) {
+  unsigned done = 0;
+  while (done < count) {
+    DWORD written = 0;
+    if (!WriteFile(AsHandle(handle), bytes + done, count - done, &written, nullptr)) {
+      return LastCode();
+    }
+    // A write that takes nothing has met the end of the disk.
+    if (written == 0) return kDiskFull;
+    done += written;
+  }
+  return 0;
+}
+
+std::uint16_t RawClose(int handle) {
+  return CloseHandle(AsHandle(handle)) ? 0 : LastCode();
+}
+
+std::uint16_t RawReplace(TextView temporary, TextView dos_name) {
+  const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  return MoveFileExW(WidePath(temporary).c_str(), WidePath(dos_name).c_str(), flags) ? 0
+                                                                                     : LastCode();
+}
+
+void RawDelete(TextView temporary) {
+  DeleteFileW(WidePath(temporary).c_str());
+}
+
+}  // namespace target
+
+}  // namespace tamrik::platform

@@ -1,0 +1,84 @@
+// Start-up of the Windows program; see start.h.
+#include "platform/windows/start.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/emulated/runtime.h"
+#include "platform/windows/command_line.h"
+#include "platform/windows/console_presenter.h"
+#include "platform/windows/state.h"
+#include "platform/windows/win32.h"
+
+namespace tamrik::windows {
+
+namespace {
+
+bool NoColourWanted() {
+  wchar_t value[2] = {};
+  return GetEnvironmentVariableW(L"NO_COLOR", value, 2) > 0;
+}
+
+// The program file's full path in the code page; empty when the code page
+// cannot spell it, so that the program's files go to the current directory.
+Text ProgramPath(unsigned code_page) {
+  std::wstring path(32768, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  path.resize(length);
+  std::string text;
+  std::string refused;
+  if (length == 0 || !ToCodePage(path, code_page, text, refused)) return Text();
+  return TextView(text.data(), static_cast<unsigned>(text.size()));
+}
+
+}  // namespace
+
+void StartWindows() {
+  // First, so that Ctrl-C never ends the process half set up.
+  InstallBreakHandler();
+  State& state = Windows();
+  state.code_page = GetOEMCP();
+
+  // The console's screen buffer, whatever standard output is; the program
+  // only reads its colours here and writes to it once it shows something.
+  state.console_output =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (state.console_output != INVALID_HANDLE_VALUE &&
+      !GetConsoleScreenBufferInfo(state.console_output, &info)) {
+    CloseHandle(state.console_output);
+    state.console_output = INVALID_HANDLE_VALUE;
+  }
+
+  emulated::PcSetup setup;
+  setup.adapter = emulated::Adapter::kVga;
+  setup.video_mode = NoColourWanted() ? 2 : 3;
+  setup.mouse = emulated::Mouse::kNone;
+  setup.log_events = false;
+  // The screen starts blank in the console's colours, so that the program's
+  // plain text looks like the console's own.
+  if (state.console_output != INVALID_HANDLE_VALUE) {
+    setup.screen_attr = static_cast<std::uint8_t>(info.wAttributes);
+  }
+  static emulated::PcState& pc = emulated::StartProgramPc(setup);
+
+  emulated::RunState& run = emulated::Emulated();
+  static WindowsPresenter* const presenter = new WindowsPresenter(pc);
+  run.presenter = presenter;
+
+  std::string tail;
+  std::string refused;
+  if (!ToCodePage(TailAfterProgramName(GetCommandLineW()), state.code_page, tail, refused)) {
+    run.refused_character = TextView(refused.data(), static_cast<unsigned>(refused.size()));
+  }
+  run.command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
+  run.program_path = ProgramPath(state.code_page);
+  wchar_t* const environment = GetEnvironmentStringsW();
+  if (environment != nullptr) {
+    run.environment = DosEnvironment(environment, state.code_page);
+    FreeEnvironmentStringsW(environment);
+  }
+}
+
+}  // namespace tamrik::windows

@@ -1,0 +1,42 @@
+// What the Windows target's files share: the code page the program works
+// in, the console it may show its screen on, and the event that Ctrl-Break
+// sets. Start-up (start.cc) fills it in.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/windows/win32.h"
+
+namespace tamrik::windows {
+
+struct State {
+  // The console's OEM code page: parameters, the program's path, the
+  // environment and file names are in it.
+  unsigned code_page = 437;
+  // The console's screen buffer (CONOUT$), or INVALID_HANDLE_VALUE without a
+  // console; it is only written once the program shows something.
+  HANDLE console_output = INVALID_HANDLE_VALUE;
+  // The console's keyboard (CONIN$), opened for the first key wait.
+  HANDLE console_input = INVALID_HANDLE_VALUE;
+  // Whether the screen is shown on the console (rather than as plain text
+  // on standard error), so that a key wait has a keyboard to wait on.
+  bool console_shown = false;
+  // Set by Ctrl-C and Ctrl-Break, so that a pause or a key wait ends early.
+  HANDLE stop_event = nullptr;
+};
+
+State& Windows();
+
+// Maps a Win32 error onto the DOS error code that a DOS program would see
+// for the same failure: 2 to 6 are the same numbers; a full disk gives 101;
+// a name that cannot be a path gives 3 (path not found); everything else
+// is 5 (access denied).
+std::uint16_t DosErrorCode(unsigned long error);
+
+// Ctrl-C and Ctrl-Break are taken by the program instead of ending it: a key
+// wait or a pause ends at once, and the next console output or file
+// creation ends the run with exit code 255 through the exit procedures, as
+// Ctrl-Break does on DOS.
+void InstallBreakHandler();
+
+}  // namespace tamrik::windows

@@ -1,0 +1,45 @@
+// The Windows target's hooks other than files and the command line:
+// standard output, the code address and the end of the process.
+#include "platform/common/target.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/emulated/presenter.h"
+#include "platform/emulated/runtime.h"
+#include "platform/windows/win32.h"
+
+namespace tamrik::platform::target {
+
+using emulated::Emulated;
+
+// On the console, the line goes through the screen at the cursor, as it does
+// on DOS; redirected, it goes out as it is.
+void WriteStandardOutput(TextView text) {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (GetConsoleMode(output, &mode)) {
+    emulated::ConsoleTeletype(text);
+    return;
+  }
+  DWORD written = 0;
+  WriteFile(output, text.Chars(), text.Length(), &written, nullptr);
+}
+
+// The distance of the return address from the start of the program's image,
+// as segment and offset: the same for every run of one build.
+Text CodeAddress(const void* return_address) {
+  const auto base = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr));
+  const auto distance = reinterpret_cast<std::uintptr_t>(return_address) - base;
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(distance >> 16 & 0xFFFF),
+                static_cast<unsigned>(distance & 0xFFFF));
+  return Text(TextView(text, 9));
+}
+
+void Terminate(std::uint8_t exit_code) {
+  if (Emulated().presenter != nullptr) Emulated().presenter->Finish(emulated::Pc());
+  ExitProcess(exit_code);
+}
+
+}  // namespace tamrik::platform::target
