@@ -1,6 +1,8 @@
-// The value transformation. The examples of the table run from the command
-// line to the SET line; the other cases set Settings directly, to reach the
-// boundaries of each step and 32-bit lengths that no text comes near.
+// The value transformation, with Settings set directly, to reach the
+// boundaries of each step and 32-bit lengths that no text comes near. Nothing
+// here needs the emulated PC, so it runs anywhere, also under wine; the
+// examples of the table run from the command line to the SET line in
+// set_line_test.cc.
 #include "driver/transform_value.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +10,8 @@
 #include <climits>
 #include <string>
 
-#include "support/emulated_run.h"
-#include "support/examples.h"
-#include "support/text_helpers.h"
-
-#include "driver/batch_file.h"
-#include "driver/program.h"
 #include "driver/settings.h"
+#include "support/text_helpers.h"
 
 namespace tamrik {
 namespace {
@@ -48,26 +45,6 @@ std::string Transform(const Case& c) {
 
 void RunTable(const std::initializer_list<Case>& cases) {
   for (const auto& c : cases) EXPECT_EQ(Transform(c), c.expected) << c.name;
-}
-
-// Every good example of the table, from the command line to the SET line:
-// the switches read, the value transformed and the line composed, on the
-// emulated PC and without touching a file.
-TEST(TransformValue, GivesTheSetLineOfEveryExample) {
-  for (const Example& example : Examples()) {
-    if (!example.Succeeds()) continue;
-    host::PcConfig config;
-    config.command_tail = " " + example.command_tail;
-    const auto run = host::RunOnEmulatedPc(config, [&example] {
-      Settings = SettingsRecord{};  // as loaded, whatever the tests above left in it
-      ReadCommandTail();
-      ReadSettings();
-      TransformValue();
-      EXPECT_EQ(Str(ComposeSetLine(Settings.VarName, Settings.DataText)), example.set_line)
-          << example.name << ": " << example.command_tail;
-    });
-    EXPECT_EQ(run.exit_code, 0) << example.name;
-  }
 }
 
 TEST(TransformValue, EdgeCases) {
