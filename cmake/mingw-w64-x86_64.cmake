@@ -12,6 +12,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-# Wine's own diagnostics (no display, no sound) would bury the tests' output.
-find_program(TAMRIK_WINE NAMES wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all ${TAMRIK_WINE})
+# The test programs run under wine; wine's own diagnostics (no display, no
+# sound) would bury their output. A build without the tests needs no wine.
+find_program(TAMRIK_WINE NAMES wine)
+if(TAMRIK_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all ${TAMRIK_WINE})
+endif()
