@@ -1,0 +1,180 @@
+// The screen that tamrik.exe leaves on wine's console, cell for cell, against
+// what the host's emulated PC holds after the same run: the proof that the
+// Windows program shows its screen as it is. This suite runs on the host:
+// it plays the terminal that wine builds the console on (a pty of the row's
+// size), runs a batch file there with wine's cmd.exe, and reads the cells
+// that the helper console_cells.exe wrote right after tamrik.exe ended.
+//
+// The Windows build builds it with a host build of its own and hands it the
+// programs through the environment: TAMRIK_WINE, TAMRIK_WINDOWS_PROGRAM
+// (tamrik.exe) and TAMRIK_CONSOLE_CELLS (console_cells.exe).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/emulated/code_page_437.h"
+#include "platform/entry.h"
+#include "support/emulated_run.h"
+#include "support/pty_terminal.h"
+#include "support/temp_folder.h"
+
+namespace tamrik::windows_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned kColumns = 80;
+
+std::string FromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// What console_cells.exe wrote: the buffer's size, the cursor and the cells.
+struct ConsoleCells {
+  unsigned width = 0, height = 0;
+  unsigned cursor_column = 0, cursor_line = 0;
+  std::vector<std::uint16_t> characters, attributes;
+
+  std::uint16_t Character(unsigned column, unsigned line) const {
+    return characters[line * width + column];
+  }
+  std::uint16_t Attribute(unsigned column, unsigned line) const {
+    return attributes[line * width + column];
+  }
+};
+
+std::optional<ConsoleCells> ReadCells(const fs::path& file) {
+  const std::optional<std::string> bytes = ReadFile(file);
+  if (!bytes || bytes->size() < 8) return std::nullopt;
+  std::size_t at = 0;
+  const auto word = [&bytes, &at] {
+    const auto low = static_cast<unsigned char>((*bytes)[at]);
+    const auto high = static_cast<unsigned char>((*bytes)[at + 1]);
+    at += 2;
+    return static_cast<std::uint16_t>(high << 8 | low);
+  };
+  ConsoleCells cells;
+  cells.width = word();
+  cells.height = word();
+  cells.cursor_column = word();
+  cells.cursor_line = word();
+  if (bytes->size() != 8 + 4u * cells.width * cells.height) return std::nullopt;
+  for (unsigned cell = 0; cell < cells.width * cells.height; ++cell) {
+    cells.characters.push_back(word());
+    cells.attributes.push_back(word());
+  }
+  return cells;
+}
+
+std::string Describe(std::uint16_t character, std::uint16_t attribute) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%02X U+%04X", attribute, character);
+  return text;
+}
+
+struct ScreenCase {
+  const char* name;
+  const char* switches;
+  unsigned columns = 80, lines = 25;  // the terminal's, and so the console's
+  unsigned blank_lines = 0;           // ECHO. lines between CLS and tamrik.exe
+  bool no_colour = false;
+};
+
+TEST(ConsoleScreen, MatchesTheEmulatedPc) {
+  const std::string wine = FromEnvironment("TAMRIK_WINE");
+  const std::string program = FromEnvironment("TAMRIK_WINDOWS_PROGRAM");
+  const std::string cells_program = FromEnvironment("TAMRIK_CONSOLE_CELLS");
+  ASSERT_FALSE(wine.empty() || program.empty() || cells_program.empty())
+      << "TAMRIK_WINE, TAMRIK_WINDOWS_PROGRAM and TAMRIK_CONSOLE_CELLS name the programs";
+  const std::vector<ScreenCase> cases = {
+      {"help", ""},
+      {"fatal error", "/v1 /jX"},
+      {"fatal error at the bottom, scrolling the console", "/zQ", 80, 25, 23},
+      {"help without colour", "/?", 80, 25, 0, true},
+      {"help on a console shorter than the screen", "", 80, 20},
+      {"fatal error on a console narrower than a row", "/sQ", 50, 25, 2},
+  };
+  for (const ScreenCase& screen : cases) {
+    SCOPED_TRACE(screen.name);
+    const TempFolder folder;
+    fs::copy_file(program, folder / "tamrik.exe");
+    fs::copy_file(cells_program, folder / "cells.exe");
+    std::string batch = "@ECHO OFF\r\nCLS\r\n";
+    for (unsigned i = 0; i < screen.blank_lines; ++i) batch += "ECHO.\r\n";
+    // DEBUG.TXT goes to the current directory; where it goes does not show.
+    batch += "SET NullDir=1\r\n";
+    if (screen.no_colour) batch += "SET NO_COLOR=1\r\n";
+    batch += std::string("tamrik.exe ") + screen.switches + "\r\n";
+    batch += ">EL.TXT ECHO %ERRORLEVEL%\r\ncells.exe CELLS.BIN\r\n";
+    WriteFile(folder / "SCREEN.BAT", batch);
+
+    testing::PtyTerminal terminal("cd '" + folder.Path().string() + "' && WINEDEBUG=-all exec '" +
+                                      wine + "' cmd /c SCREEN.BAT",
+                                  testing::Answers::kAtOnce, screen.columns, screen.lines);
+    ASSERT_TRUE(terminal.WaitForEnd()) << terminal.Shown();
+    const std::optional<ConsoleCells> console = ReadCells(folder / "CELLS.BIN");
+    ASSERT_TRUE(console.has_value()) << "no cells from the console";
+    ASSERT_EQ(console->width, screen.columns);
+    ASSERT_EQ(console->height, screen.lines);
+
+    host::PcConfig config;
+    config.adapter = host::Adapter::kVga;
+    config.mouse = host::Mouse::kNone;
+    config.video_mode = screen.no_colour ? 2 : 3;
+    config.screen_attr = 0x07;  // wine's console: light grey on black
+    config.command_tail = std::string(" ") + screen.switches;
+    config.environment = {"NULLDIR=1"};
+    const TempFolder host_folder;
+    config.current_folder = host_folder.Path();
+    const host::RunResult run = host::RunOnEmulatedPc(config, [] { ProgramEntry(); });
+    EXPECT_EQ(ReadFile(folder / "EL.TXT"), std::to_string(run.exit_code) + "\r\n");
+
+    // Each row takes as many console lines as it needs; the screen's top row
+    // is on line `base`, below the ECHO. lines, unless the console scrolled
+    // to keep the cursor's line on it.
+    const unsigned width = screen.columns < kColumns ? screen.columns : kColumns;
+    const unsigned lines_per_row = (kColumns + width - 1) / width;
+    const auto cursor_offset = static_cast<long>((run.CursorRow() - 1u) * lines_per_row +
+                                                 (run.CursorColumn() - 1u) / width);
+    const long base =
+        std::min<long>(screen.blank_lines, static_cast<long>(screen.lines) - 1 - cursor_offset);
+    EXPECT_EQ(console->cursor_line, base + cursor_offset);
+    EXPECT_EQ(console->cursor_column, (run.CursorColumn() - 1u) % width);
+
+    std::ostringstream differences;
+    unsigned count = 0;
+    for (unsigned row = 1; row <= 25; ++row) {
+      for (unsigned column = 1; column <= kColumns; ++column) {
+        const long line =
+            base + static_cast<long>((row - 1) * lines_per_row + (column - 1) / width);
+        if (line < 0 || line >= static_cast<long>(screen.lines)) continue;
+        const std::uint16_t cell = run.Cell(column, row);
+        const auto character =
+            static_cast<std::uint16_t>(emulated::ScreenCharacter(static_cast<std::uint8_t>(cell)));
+        const auto attribute = static_cast<std::uint16_t>(cell >> 8);
+        const unsigned at = (column - 1) % width;
+        const auto on_line = static_cast<unsigned>(line);
+        if (console->Character(at, on_line) == character &&
+            console->Attribute(at, on_line) == attribute) {
+          continue;
+        }
+        if (++count <= 10) {
+          differences << "  column " << column << ", row " << row << ": console "
+                      << Describe(console->Character(at, on_line), console->Attribute(at, on_line))
+                      << ", emulated " << Describe(character, attribute) << "\n";
+        }
+      }
+    }
+    EXPECT_EQ(count, 0u) << "cells that differ:\n" << differences.str();
+  }
+}
+
+}  // namespace
+}  // namespace tamrik::windows_test
