@@ -14,6 +14,12 @@ packages+=(clang-format)
 # read the manual page with groff and man; the help screen's picture needs
 # zlib and the console font of console-data.
 packages+=(zip unzip groff man-db zlib1g-dev console-data)
+# The Windows program: cross-built with mingw-w64 (the posix thread model,
+# whose C++ library GoogleTest needs), tested under wine with GoogleTest
+# built from its Debian sources.
+packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev)
+packages+=(binutils-mingw-w64-x86-64)
+packages+=(wine wine64 googletest)
 tools/install_packages.sh "${packages[@]}"
 
 # Every tracked C++ file must already be in the form that .clang-format gives.
@@ -33,10 +39,22 @@ if ! clang-format --dry-run --Werror "${sources[@]}"; then
 fi
 echo "format: ${#sources[@]} C++ files as .clang-format wants them"
 
+# The wine server that the Windows suites share, started apart from this
+# script's output: one that a test or a build step started would keep their
+# pipes open, and CTest or the build would wait for it. It needs a wine
+# prefix, which the first run of wine makes (in a few seconds); the server
+# of that run goes before the lasting one starts.
+if [ ! -d "${WINEPREFIX:-$HOME/.wine}" ]; then
+  WINEDEBUG=-all wine wineboot --init </dev/null >/dev/null 2>&1 || true
+  wineserver -w
+fi
+setsid wineserver -p </dev/null >/dev/null 2>&1 &
+
 jobs=$(nproc)
 passed=0
 failed=0
-for preset in debug sanitize; do
+# The windows preset cross-builds tamrik.exe and runs its suites under wine.
+for preset in debug sanitize windows; do
   echo "=== preset: $preset"
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
