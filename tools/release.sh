@@ -2,12 +2,12 @@
 # Builds what a release needs and writes the packages into dist/ (or the
 # folder given with --out):
 #   TAMRIK.ZIP                           the FreeDOS package of TAMRIK.EXE
-#   tamrik-VERSION-windows-x86_64.zip    tamrik.exe for Windows (once the
-#                                        windows preset exists)
+#   tamrik-VERSION-windows-x86_64.zip    tamrik.exe for Windows
 #   tamrik-VERSION.tar.gz                the sources of the commit checked out
 #   SHA256SUMS                           the checksums of all of them
 # VERSION comes from the CMake project (the same text as the help banner).
-# Needs cmake, g++ with g++-multilib, git, zip and iconv.
+# Needs cmake, g++ with g++-multilib, mingw-w64 (g++-mingw-w64-x86-64-posix),
+# git, zip and iconv.
 #   tools/release.sh [--out DIR]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -94,14 +94,9 @@ EOF
   (cd "$root" && TZ=UTC zip -q -X -9 -r -k "$out/TAMRIK.ZIP" APPINFO BIN DOC SOURCE)
 }
 
-# The Windows zip: tamrik.exe with README.txt and LICENSE.txt in CR LF. It is
-# made once the windows preset (a mingw-w64 cross-build) is in
-# CMakePresets.json.
+# The Windows zip: tamrik.exe, cross-built with mingw-w64 (the windows preset,
+# without its suites), with README.txt and LICENSE.txt in CR LF.
 windows_package() {
-  if ! cmake --list-presets=configure 2>/dev/null | grep -q '"windows"'; then
-    echo "release.sh: the Windows package is skipped: the Windows build (CMake preset \"windows\") is not there yet"
-    return 0
-  fi
   local windows_build=$top/build/package-windows
   "$quietly" cmake --preset windows -B "$windows_build" -DTAMRIK_BUILD_TESTS=OFF
   "$quietly" cmake --build "$windows_build" -j "$(nproc)" --target tamrik
@@ -124,8 +119,7 @@ freedos_package
 windows_package
 git archive --format=tar.gz --prefix="tamrik-$version/" -o "$out/tamrik-$version.tar.gz" HEAD
 
-artefacts=(TAMRIK.ZIP "tamrik-$version.tar.gz")
-[ ! -f "$out/tamrik-$version-windows-x86_64.zip" ] || artefacts+=("tamrik-$version-windows-x86_64.zip")
+artefacts=(TAMRIK.ZIP "tamrik-$version-windows-x86_64.zip" "tamrik-$version.tar.gz")
 (cd "$out" && sha256sum "${artefacts[@]}" >SHA256SUMS)
 echo "release.sh: TAMRIK $version in $out:"
 for file in "${artefacts[@]}" SHA256SUMS; do

@@ -178,10 +178,10 @@ TEST(ReleaseFolder, ChecksumsCoverEveryArtefact) {
   for (const auto& entry : fs::directory_iterator(kDist)) {
     if (entry.path().filename() != "SHA256SUMS") artefacts.insert(entry.path().filename().string());
   }
-  // The FreeDOS package and the source archive always, the Windows zip once
-  // there is a Windows build; every name but the FreeDOS one carries the
-  // version.
+  // The FreeDOS package, the Windows zip and the source archive; every name
+  // but the FreeDOS one carries the version.
   EXPECT_TRUE(artefacts.count("TAMRIK.ZIP"));
+  EXPECT_TRUE(artefacts.count("tamrik-" + Version() + "-windows-x86_64.zip"));
   EXPECT_TRUE(artefacts.count("tamrik-" + Version() + ".tar.gz"));
   for (const std::string& name : artefacts) {
     EXPECT_TRUE(name == "TAMRIK.ZIP" || name == "tamrik-" + Version() + ".tar.gz" ||

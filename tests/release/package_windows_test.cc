@@ -1,0 +1,90 @@
+// The Windows zip as a Windows user gets it: its files and texts, a program
+// that needs no DLL beyond Windows' own, and tamrik.exe unpacked and run
+// under wine from a batch file that CALLs the SETVAR.BAT it wrote.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
+#include "driver/version.h"
+#include "release/shell.h"
+#include "support/temp_folder.h"
+#include "support/text_helpers.h"
+
+namespace tamrik::release_test {
+namespace {
+
+std::string WindowsZip() {
+  return RELEASE_DIST_DIR "/tamrik-" + Str(VersionText) + "-windows-x86_64.zip";
+}
+
+TEST(WindowsPackage, HoldsTheProgramAndItsTextsInCrLf) {
+  const ShellResult list = Shell("unzip -Z1 " + Quoted(WindowsZip()));
+  ASSERT_EQ(list.status, 0) << list.output;
+  const std::vector<std::string> names = Lines(list.output);
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+            (std::set<std::string>{"tamrik.exe", "README.txt", "LICENSE.txt"}));
+
+  const std::string readme = Shell("unzip -p " + Quoted(WindowsZip()) + " README.txt").output;
+  EXPECT_EQ(readme.rfind("TAMRIK " + Str(VersionText) + " for Windows\r\n", 0), 0u) << readme;
+  EXPECT_NE(readme.find("SET \"NAME=value\""), std::string::npos)
+      << "the README describes the SET line for cmd.exe";
+  for (std::size_t at = 0; at < readme.size(); ++at) {
+    if (readme[at] == '\n') {
+      EXPECT_TRUE(at > 0 && readme[at - 1] == '\r') << "LF alone at " << at;
+    }
+  }
+}
+
+// A static build imports from Windows' own DLLs only, so the one file runs
+// wherever it is copied.
+TEST(WindowsPackage, ProgramImportsOnlyWindowsOwnDlls) {
+  const TempFolder folder;
+  ASSERT_EQ(
+      Shell("unzip -q " + Quoted(WindowsZip()) + " tamrik.exe -d " + Quoted(folder.Path().string()))
+          .status,
+      0);
+  const ShellResult dump =
+      Shell(OBJDUMP " -p " + Quoted((folder / "tamrik.exe").string()) + " 2>&1");
+  ASSERT_EQ(dump.status, 0) << dump.output;
+  const std::regex import_line("\\s*DLL Name: (\\S+)");
+  std::set<std::string> dlls;
+  for (const std::string& line : Lines(dump.output)) {
+    std::smatch match;
+    if (std::regex_match(line, match, import_line)) dlls.insert(match[1]);
+  }
+  EXPECT_FALSE(dlls.empty()) << dump.output;
+  const std::set<std::string> windows_own = {"KERNEL32.dll", "msvcrt.dll", "USER32.dll",
+                                             "ADVAPI32.dll"};
+  for (const std::string& dll : dlls) EXPECT_TRUE(windows_own.count(dll)) << dll;
+}
+
+TEST(WindowsPackage, UnpackedProgramSetsAVariableThroughCallUnderWine) {
+  const TempFolder folder;
+  ASSERT_EQ(
+      Shell("unzip -q " + Quoted(WindowsZip()) + " -d " + Quoted(folder.Path().string())).status,
+      0);
+  WriteFile(folder / "RUN.BAT",
+            "@ECHO OFF\r\n"
+            "tamrik.exe /v000345 /nMYVAR /c$ /sL /i5 /b@\r\n"
+            ">E1.TXT ECHO %ERRORLEVEL%\r\n"
+            "CALL SETVAR.BAT\r\n"
+            ">V1.TXT SET MYVAR\r\n"
+            "tamrik.exe /v1 /jX 2>NUL\r\n"
+            ">E2.TXT ECHO %ERRORLEVEL%\r\n");
+  // Wine's output goes to a file, so that a wine server that this run
+  // starts holds no pipe of the test's.
+  Shell("cd " + Quoted(folder.Path().string()) + " && WINEDEBUG=-all " + Quoted(WINE) +
+        " cmd /c RUN.BAT </dev/null >WINE.LOG 2>&1");
+  EXPECT_EQ(ReadFile(folder / "E1.TXT"), "0\r\n") << ReadFile(folder / "WINE.LOG").value_or("");
+  EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), "@ECHO OFF\r\nSET \"MYVAR=00034\"\r\n");
+  EXPECT_EQ(ReadFile(folder / "V1.TXT"), "MYVAR=00034\r\n");
+  EXPECT_EQ(ReadFile(folder / "E2.TXT"), "255\r\n");
+  // tamrik.exe is in the folder, and so is its DEBUG.TXT.
+  EXPECT_NE(ReadFile(folder / "DEBUG.TXT").value_or("").find("Invalid /J value"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace tamrik::release_test
