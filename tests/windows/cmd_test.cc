@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,23 @@ TEST(CmdExe, WithoutAConsoleTheScreenIsPlainTextOnStandardError) {
   const std::string help = ReadFile(folder / "ERR3.TXT").value_or("");
   EXPECT_EQ(help.find("        Tamrik v"), 0u) << help;
   EXPECT_NE(help.find("\nReturns:  000 = okay; 255 = error\n"), std::string::npos) << help;
+}
+
+// Where DEBUG.TXT cannot be made (a read-only one stands there), the run
+// ends with a run-time error whose number is the DOS error code, written to
+// standard output.
+TEST(CmdExe, RunTimeErrorWhenTheDebugLogCannotBeMade) {
+  const WindowsFolder folder;
+  fs::copy_file(ProgramFile(), folder / "tamrik.exe");
+  WriteFile(folder / "DEBUG.TXT", "an earlier log\r\n");
+  MakeReadOnly(folder / "DEBUG.TXT");
+  RunBatch(folder.Path(), {"tamrik.exe /jX >STDOUT.TXT 2>NUL", SaveErrorLevel("EL.TXT")});
+  EXPECT_EQ(ErrorLevel(folder / "EL.TXT"), 5);
+  const std::string output = ReadFile(folder / "STDOUT.TXT").value_or("");
+  EXPECT_TRUE(
+      std::regex_match(output, std::regex("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+      << output;
+  EXPECT_EQ(ReadFile(folder / "DEBUG.TXT"), "an earlier log\r\n");
 }
 
 // Each row runs tamrik.exe from a TOOLS folder of its own with a WORK folder
