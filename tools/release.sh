@@ -98,7 +98,8 @@ EOF
 # made once the windows preset (a mingw-w64 cross-build) is in
 # CMakePresets.json.
 windows_package() {
-  if ! cmake --list-presets=configure 2>/dev/null | grep -q '"windows"'; then
+  if ! cmake --list-presets=configure 2>/dev/null | grep -q '"windows"' ||
+    ! compgen -G "$top/src/platform/windows/*.cc" >/dev/null; then
     echo "release.sh: the Windows package is skipped: the Windows build (CMake preset \"windows\") is not there yet"
     return 0
   fi
