@@ -14,7 +14,7 @@
 
 namespace tamrik {
 
-ShortText<80> CommandTail;
+constinit ShortText<80> CommandTail;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace tamrik {
 
@@ -75,8 +76,17 @@ class ShortText {
  public:
   static constexpr unsigned kCapacity = Capacity;
 
-  constexpr ShortText() = default;
-  constexpr ShortText(TextView text) { Append(text); }  // NOLINT: storing cuts, by design
+  // The characters past the length are never read, so a text made while the
+  // program runs leaves them as they are (clearing them would cost code in
+  // every function that makes one). A text made at compile time must have
+  // every byte set, and gets them cleared; global texts are declared
+  // constinit, so that they are made at compile time and not by start-up code.
+  constexpr ShortText() {
+    if (std::is_constant_evaluated()) {
+      for (char& c : chars_) c = 0;
+    }
+  }
+  constexpr ShortText(TextView text) : ShortText() { Append(text); }  // NOLINT: cuts, by design
   template <unsigned N>
   constexpr ShortText(const char (&literal)[N]) : ShortText(TextView(literal)) {}  // NOLINT
   template <unsigned OtherCapacity>
@@ -116,7 +126,7 @@ class ShortText {
 
  private:
   std::uint8_t length_ = 0;
-  char chars_[Capacity] = {};
+  char chars_[Capacity];
 };
 
 // The text of the widest kind; joins and results without a stated capacity.
