@@ -151,6 +151,24 @@ constexpr Text operator+(char left, TextView right) {
   return joined;
 }
 
+// A join whose left side is itself the result of a join appends to that
+// result in place, so a chain of joins fills one text instead of copying a
+// new one at every step. The result is that same temporary, which lives to
+// the end of the full expression like any other. (Only a temporary Text
+// qualifies: a named text or one of another capacity is never changed.)
+template <class Joined>
+requires std::is_same_v<Joined, Text>
+constexpr Text&& operator+(Joined&& left, TextView right) {
+  left.Append(right);
+  return static_cast<Text&&>(left);
+}
+template <class Joined>
+requires std::is_same_v<Joined, Text>
+constexpr Text&& operator+(Joined&& left, char right) {
+  left.Append(right);
+  return static_cast<Text&&>(left);
+}
+
 // A text of one character.
 constexpr ShortText<1> OneChar(char c) {
   ShortText<1> text;
