@@ -40,12 +40,12 @@ bool CreateTextFile(platform::TextFile& file, TextView name) {
 }
 
 ShortText<80> FileActionText(TextView verb, TextView file) {
-  ShortText<12> used_verb = verb.First(12);
-  const ShortText<80> path = file.First(80);
-  if (used_verb.Length() < 2) used_verb = ExpandVerb(used_verb);
-  const Text action = "Can not " + used_verb + " " + path;
-  if (action.Length() <= kLongestActionText) return action;
-  return "Can not " + used_verb + " " + NameAndExt(path);
+  const ShortText<12> used_verb = verb.Length() < 2 ? ExpandVerb(verb) : ShortText<12>(verb);
+  const TextView path = file.First(80);
+  // At most 21 + 80 characters: the join is never cut.
+  const Text action = "Can not " + used_verb + " ";
+  if (action.Length() + path.Length() <= kLongestActionText) return action + path;
+  return action + NameAndExt(path);
 }
 
 ShortText<80> FileErrorText(std::int16_t code) {

@@ -43,7 +43,7 @@ class TextView {
   constexpr int Find(TextView needle) const {
     if (needle.length_ > length_) return -1;
     for (unsigned at = 0; at + needle.length_ <= length_; ++at) {
-      if (From(at).First(needle.length_) == needle) return static_cast<int>(at);
+      if (TextView(chars_ + at, needle.length_) == needle) return static_cast<int>(at);
     }
     return -1;
   }
