@@ -41,12 +41,17 @@ if [ ! -f SETVAR.BAT ]; then
   exit 1
 fi
 
-echo "TAMRIK start-up and size, $(date -u +%Y-%m-%d) on $(uname -m), ${args[*]} with NullDir=1"
+commit=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo "unknown")
+echo "TAMRIK start-up and size, $(date -u +%Y-%m-%d), commit $commit on $(uname -m):" \
+  "${args[*]} with NullDir=1"
 
 # One hyperfine run with both commands; without a shell (-N) the figures are
 # the programs' own.
-hyperfine -N --warmup 20 --min-runs 300 --export-csv "$scratch/times.csv" \
-  /bin/true "$program ${args[*]}" >/dev/null 2>&1
+if ! hyperfine -N --warmup 20 --min-runs 300 --export-csv "$scratch/times.csv" \
+  /bin/true "$program ${args[*]}" >"$log" 2>&1; then
+  cat "$log" >&2
+  exit 1
+fi
 # The CSV's columns: command, mean, stddev, median, ...; seconds.
 awk -F, 'NR == 2 { t = $4 } NR == 3 { p = $4 }
   END { printf "wall time, median:   %.0f us per run, /bin/true %.0f us: ratio %.2f\n",
