@@ -35,6 +35,9 @@ struct Runtime {
   Text refused_character;
   Text program_path;
   std::vector<std::string> environment;
+  // The process's own environment, read in place (entries as environ holds
+  // them, names in any case); when set, it stands instead of `environment`.
+  const char* const* process_environment = nullptr;
   // Runs last, right before the process ends.
   void (*before_exit)() = nullptr;
   // When set, the end of the program hands the exit code here instead of

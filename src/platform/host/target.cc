@@ -11,6 +11,7 @@
 
 #include "platform/host/presenter.h"
 #include "platform/host/runtime.h"
+#include "platform/host/start.h"
 
 // Where the linker put the start of the program's image.
 extern "C" const char __executable_start;
@@ -41,6 +42,14 @@ Text RefusedCharacter() {
 }
 
 bool EnvironmentEntry(unsigned index, Text& entry) {
+  if (const char* const* entries = Host().process_environment) {
+    for (unsigned at = 0; at < index; ++at) {
+      if (entries[at] == nullptr) return false;
+    }
+    if (entries[index] == nullptr) return false;
+    entry = host::DosEnvironmentEntry(entries[index]);
+    return true;
+  }
   const auto& environment = Host().environment;
   if (index >= environment.size()) return false;
   const std::string& text = environment[index];

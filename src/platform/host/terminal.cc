@@ -14,10 +14,6 @@ namespace {
 
 constexpr unsigned kColumns = 80;
 
-std::uint16_t CellAt(const PcState& pc, unsigned cell) {
-  return ReadWord(pc, ScreenSegment(pc), static_cast<std::uint16_t>(cell * 2));
-}
-
 bool CursorHidden(const PcState& pc) {
   return (ReadByte(pc, kBiosDataSegment, kBdaCursorStart) & kCursorHidden) != 0;
 }
@@ -28,11 +24,7 @@ TerminalPresenter::TerminalPresenter(const PcState& pc, PresenterStyle style)
     : style_(style),
       start_row_(ReadByte(pc, kBiosDataSegment, kBdaCursorRow)),
       start_column_(ReadByte(pc, kBiosDataSegment, kBdaCursorColumn)),
-      start_hidden_(CursorHidden(pc)) {
-  for (unsigned cell = 0; cell < pc.console_rows * kColumns; ++cell) {
-    start_cells_.push_back(CellAt(pc, cell));
-  }
-}
+      start_hidden_(CursorHidden(pc)) {}
 
 bool TerminalPresenter::Untouched(const PcState& pc) const {
   if (ReadByte(pc, kBiosDataSegment, kBdaCursorRow) != start_row_ ||
@@ -40,10 +32,7 @@ bool TerminalPresenter::Untouched(const PcState& pc) const {
       CursorHidden(pc) != start_hidden_) {
     return false;
   }
-  for (unsigned cell = 0; cell < start_cells_.size(); ++cell) {
-    if (CellAt(pc, cell) != start_cells_[cell]) return false;
-  }
-  return true;
+  return !pc.screen_changed;
 }
 
 Presenter& TerminalPresenter::Opened(const PcState& pc) {

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/host/emulated_pc.h"
 #include "platform/host/presenter.h"
@@ -43,8 +42,7 @@ class TerminalPresenter final : public Presenter {
   PresenterStyle style_;
   std::unique_ptr<Presenter> shown_on_;  // null until the terminal is opened
   int terminal_fd_ = -1;
-  // The screen's cells, the cursor and whether it is hidden at start-up.
-  std::vector<std::uint16_t> start_cells_;
+  // The cursor and whether it is hidden at start-up.
   std::uint8_t start_row_, start_column_;
   bool start_hidden_;
 };
