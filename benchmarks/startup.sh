@@ -45,17 +45,26 @@ commit=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo "unknown")
 echo "TAMRIK start-up and size, $(date -u +%Y-%m-%d), commit $commit on $(uname -m):" \
   "${args[*]} with NullDir=1"
 
-# One hyperfine run with both commands; without a shell (-N) the figures are
-# the programs' own.
-if ! hyperfine -N --warmup 20 --min-runs 300 --export-csv "$scratch/times.csv" \
-  /bin/true "$program ${args[*]}" >"$log" 2>&1; then
-  cat "$log" >&2
-  exit 1
+# One hyperfine run with both commands in the folder given; without a shell
+# (-N) the figures are the programs' own. The run writes SETVAR.BAT there
+# each time, so the folder's file system is part of the figure.
+wall_time() {
+  local label=$1
+  (cd "$2" && hyperfine -N --warmup 20 --min-runs 300 --export-csv "$scratch/times.csv" \
+    /bin/true "$program ${args[*]}") >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+  # The CSV's columns: command, mean, stddev, median, ...; seconds.
+  awk -F, -v label="$label" 'NR == 2 { t = $4 } NR == 3 { p = $4 }
+    END { printf "%-21s %.0f us per run, /bin/true %.0f us: ratio %.2f\n",
+                 label, p * 1e6, t * 1e6, p / t }' "$scratch/times.csv"
+}
+wall_time "wall time, median:" "$scratch"
+# In memory (tmpfs) the file's creation and rename cost next to nothing, so
+# what is left is the start-up itself.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  in_memory=$(mktemp -d /dev/shm/tamrik-startup-XXXXXX)
+  trap 'rm -rf "$scratch" "$log" "$in_memory"' EXIT
+  wall_time "  on tmpfs:" "$in_memory"
 fi
-# The CSV's columns: command, mean, stddev, median, ...; seconds.
-awk -F, 'NR == 2 { t = $4 } NR == 3 { p = $4 }
-  END { printf "wall time, median:   %.0f us per run, /bin/true %.0f us: ratio %.2f\n",
-               p * 1e6, t * 1e6, p / t }' "$scratch/times.csv"
 
 if command -v valgrind >/dev/null; then
   valgrind --tool=callgrind --callgrind-out-file="$scratch/callgrind.out" \
