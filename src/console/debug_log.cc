@@ -14,7 +14,7 @@ namespace tamrik {
 
 namespace {
 
-platform::TextFile debug_log;
+constinit platform::TextFile debug_log;
 // Set from the moment this run created DEBUG.TXT until CloseDebugLog.
 bool debug_log_open = false;
 

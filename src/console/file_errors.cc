@@ -40,43 +40,38 @@ bool CreateTextFile(platform::TextFile& file, TextView name) {
 }
 
 ShortText<80> FileActionText(TextView verb, TextView file) {
-  ShortText<12> used_verb = verb.First(12);
-  const ShortText<80> path = file.First(80);
-  if (used_verb.Length() < 2) used_verb = ExpandVerb(used_verb);
-  const Text action = "Can not " + used_verb + " " + path;
-  if (action.Length() <= kLongestActionText) return action;
-  return "Can not " + used_verb + " " + NameAndExt(path);
+  const ShortText<12> used_verb = verb.Length() < 2 ? ExpandVerb(verb) : ShortText<12>(verb);
+  const TextView path = file.First(80);
+  // At most 21 + 80 characters: the join is never cut.
+  const Text action = "Can not " + used_verb + " ";
+  if (action.Length() + path.Length() <= kLongestActionText) return action + path;
+  return action + NameAndExt(path);
 }
 
 ShortText<80> FileErrorText(std::int16_t code) {
   LastIoCode = code;
-  switch (code) {
-    case platform::kFileNotFound:
-      return "File not found";
-    case platform::kPathNotFound:
-      return "Invalid path or file name";
-    case platform::kTooManyOpenFiles:
-      return "Too many open files (try increasing FILES= in CONFIG.SYS)";
-    case platform::kAccessDenied:
-      return "File access denied";
-    case platform::kInvalidHandle:
-      return "Invalid file handle";
-    case platform::kInsufficientMemory:
-      return "Insufficient memory";
-    case platform::kReadPastEnd:
-      return "Attempt to read past end of file";
-    case platform::kDiskFull:
-      return "Disk is full";
-    case platform::kFileNotAssigned:
-    case platform::kFileNotOpen:
-    case platform::kFileNotOpenForInput:
-    case platform::kFileNotOpenForOutput:
-      return "File not prepared for operation (RC=" + IntToText(code) + ")";
-    case platform::kDeviceNotReady:
-      return "Device not ready";
-    default:
-      return "Return code = " + IntToText(code);
+  struct Wording {
+    std::uint16_t code;
+    TextView text;
+  };
+  static constexpr Wording kWordings[] = {
+      {platform::kFileNotFound, "File not found"},
+      {platform::kPathNotFound, "Invalid path or file name"},
+      {platform::kTooManyOpenFiles, "Too many open files (try increasing FILES= in CONFIG.SYS)"},
+      {platform::kAccessDenied, "File access denied"},
+      {platform::kInvalidHandle, "Invalid file handle"},
+      {platform::kInsufficientMemory, "Insufficient memory"},
+      {platform::kReadPastEnd, "Attempt to read past end of file"},
+      {platform::kDiskFull, "Disk is full"},
+      {platform::kDeviceNotReady, "Device not ready"},
+  };
+  for (const Wording& wording : kWordings) {
+    if (code == wording.code) return wording.text;
   }
+  if (code >= platform::kFileNotAssigned && code <= platform::kFileNotOpenForOutput) {
+    return "File not prepared for operation (RC=" + IntToText(code) + ")";
+  }
+  return "Return code = " + IntToText(code);
 }
 
 ShortText<80> LastFileErrorText() {

@@ -16,8 +16,7 @@ extern std::int16_t LastIoCode;
 
 /// Callers name a verb by its first letter ("m" for make); no two verbs here
 /// share one.
-inline constexpr ShortText<60> FileVerbs =
-    "/access/build/close/init/make/open/read/seek/use/write to/";
+inline constexpr TextView FileVerbs = "/access/build/close/init/make/open/read/seek/use/write to/";
 
 /// Moves the platform's pending result into LastIoCode; true for success.
 bool IoSucceeded();

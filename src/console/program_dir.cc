@@ -6,7 +6,7 @@
 
 namespace tamrik {
 
-ShortText<40> ProgramDir;
+constinit ShortText<40> ProgramDir;
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 namespace tamrik {
 
-ShortText<80> CommandTail;
+constinit ShortText<80> CommandTail;
 
 namespace {
 

@@ -2,6 +2,6 @@
 
 namespace tamrik {
 
-SettingsRecord Settings;
+constinit SettingsRecord Settings;
 
 }  // namespace tamrik

@@ -11,9 +11,11 @@ namespace {
 // Zero-based position of the switch in the command text, or -1: the letter as
 // given wins over its upper case wherever the two stand.
 int FindSwitch(TextView command_text, char letter) {
-  const int found = command_text.Find('/' + OneChar(letter));
+  const char as_given[] = {'/', letter};
+  const int found = command_text.Find(TextView(as_given, 2));
   if (found >= 0) return found;
-  return command_text.Find('/' + OneChar(UpperChar(letter)));
+  const char upper[] = {'/', UpperChar(letter)};
+  return command_text.Find(TextView(upper, 2));
 }
 
 // The characters after the letter without spaces at either end, up to the
@@ -50,17 +52,19 @@ ShortText<80> JoinParams(TextView tail) {
 
 void ReadTextSwitch(TextView command_text, char letter, bool upper, TextView allowed,
                     TextView default_value, ShortText<80>& value) {
-  const ShortText<80> command = command_text;
-  const ShortText<40> allowed_letters = allowed;
-  const ShortText<80> fallback = default_value;
+  // Views of what the caller gave, cut as a copy into fields of these
+  // capacities would cut them; `value` is written only at the end, so a
+  // default that is the very field stays intact until it has been read.
+  const TextView command = command_text.First(80);
+  const TextView allowed_letters = allowed.First(40);
 
   ShortText<80> result = RawValue(command, letter);
-  if (result.Empty()) result = fallback;
+  if (result.Empty()) result = default_value;
   if (upper) result = UpperText(result);
   if (!allowed_letters.Empty()) {
     result.Truncate(1);
     // An empty value cannot be one of the letters; callers never cause it.
-    if (result.Empty() || !allowed_letters.View().Contains(result[0])) {
+    if (result.Empty() || !allowed_letters.Contains(result[0])) {
       FatalExit(platform::kExitError, "Invalid /" + OneChar(UpperChar(letter)) + " value",
                 "Must be one of the following:  " + allowed_letters);
     }

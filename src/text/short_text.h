@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace tamrik {
 
@@ -42,7 +43,7 @@ class TextView {
   constexpr int Find(TextView needle) const {
     if (needle.length_ > length_) return -1;
     for (unsigned at = 0; at + needle.length_ <= length_; ++at) {
-      if (From(at).First(needle.length_) == needle) return static_cast<int>(at);
+      if (TextView(chars_ + at, needle.length_) == needle) return static_cast<int>(at);
     }
     return -1;
   }
@@ -75,8 +76,17 @@ class ShortText {
  public:
   static constexpr unsigned kCapacity = Capacity;
 
-  constexpr ShortText() = default;
-  constexpr ShortText(TextView text) { Append(text); }  // NOLINT: storing cuts, by design
+  // The characters past the length are never read, so a text made while the
+  // program runs leaves them as they are (clearing them would cost code in
+  // every function that makes one). A text made at compile time must have
+  // every byte set, and gets them cleared; global texts are declared
+  // constinit, so that they are made at compile time and not by start-up code.
+  constexpr ShortText() {
+    if (std::is_constant_evaluated()) {
+      for (char& c : chars_) c = 0;
+    }
+  }
+  constexpr ShortText(TextView text) : ShortText() { Append(text); }  // NOLINT: cuts, by design
   template <unsigned N>
   constexpr ShortText(const char (&literal)[N]) : ShortText(TextView(literal)) {}  // NOLINT
   template <unsigned OtherCapacity>
@@ -116,7 +126,7 @@ class ShortText {
 
  private:
   std::uint8_t length_ = 0;
-  char chars_[Capacity] = {};
+  char chars_[Capacity];
 };
 
 // The text of the widest kind; joins and results without a stated capacity.
@@ -139,6 +149,24 @@ constexpr Text operator+(char left, TextView right) {
   joined.Append(left);
   joined.Append(right);
   return joined;
+}
+
+// A join whose left side is itself the result of a join appends to that
+// result in place, so a chain of joins fills one text instead of copying a
+// new one at every step. The result is that same temporary, which lives to
+// the end of the full expression like any other. (Only a temporary Text
+// qualifies: a named text or one of another capacity is never changed.)
+template <class Joined>
+requires std::is_same_v<Joined, Text>
+constexpr Text&& operator+(Joined&& left, TextView right) {
+  left.Append(right);
+  return static_cast<Text&&>(left);
+}
+template <class Joined>
+requires std::is_same_v<Joined, Text>
+constexpr Text&& operator+(Joined&& left, char right) {
+  left.Append(right);
+  return static_cast<Text&&>(left);
 }
 
 // A text of one character.

@@ -39,9 +39,18 @@ Bytes FarRepeat(std::size_t distance) {
   return bytes;
 }
 
-Bytes Unpacked(const char* name) {
-  std::ifstream in(std::string(TAMRIK_DOS_DIR) + "/unpacked/" + name, std::ios::binary);
+Bytes ReadBuilt(const std::string& path) {
+  std::ifstream in(std::string(TAMRIK_DOS_DIR) + "/" + path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+Bytes Unpacked(const char* name) {
+  return ReadBuilt(std::string("unpacked/") + name);
+}
+
+// The assembled unpacker, whose parameter block dospack fills in.
+Bytes Stub() {
+  return ReadBuilt("unpack.bin");
 }
 
 TEST(Dospack, CodeGivesBackEveryImage) {
@@ -59,17 +68,51 @@ TEST(Dospack, CodeGivesBackEveryImage) {
       {"offset 256", FarRepeat(256)},
       {"offset 257", FarRepeat(257)},
       {"offset 40000", FarRepeat(40000)},
-      {"TAMRIK.EXE", Unpacked("TAMRIK.EXE")},
+      {"offset 65535", FarRepeat(65535)},
+      {"TAMRIK.EXE", CallsToTargets(Unpacked("TAMRIK.EXE"))},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const Bytes code = Compress(row.data);
     EXPECT_EQ(Decompress(code, row.data.size()), row.data);
+    // The unpacker reads every byte of the code and not one more.
+    if (!code.empty()) {
+      EXPECT_THROW(Decompress(Bytes(code.begin(), code.end() - 1), row.data.size()),
+                   std::runtime_error);
+    }
   }
 }
 
+TEST(Dospack, CallDisplacementsBecomeTargetsAndBack) {
+  struct Row {
+    const char* name;
+    Bytes image;
+    Bytes targets;
+  };
+  const std::vector<Row> rows = {
+      // A call at 100h to 106h (displacement 0) and one at 106h back to 100h (-12).
+      {"forward and back",
+       {0x66, 0xE8, 0, 0, 0, 0, 0x66, 0xE8, 0xF4, 0xFF, 0xFF, 0xFF},
+       {0x66, 0xE8, 0x06, 0x01, 0, 0, 0x66, 0xE8, 0x00, 0x01, 0, 0}},
+      // The four bytes after a pair are not searched for another pair.
+      {"pair inside a displacement",
+       {0x66, 0xE8, 0x66, 0xE8, 0, 0, 0x90},
+       {0x66, 0xE8, 0x6C, 0xE9, 0, 0, 0x90}},
+      // A pair whose displacement would run past the end stays as it is.
+      {"cut off at the end", {0x90, 0x66, 0xE8, 1, 2, 3}, {0x90, 0x66, 0xE8, 1, 2, 3}},
+      {"no calls", {0xE8, 0x66, 0x90}, {0xE8, 0x66, 0x90}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(CallsToTargets(row.image), row.targets);
+    EXPECT_EQ(TargetsToCalls(row.targets), row.image);
+  }
+  const Bytes program = Unpacked("TAMRIK.EXE");
+  EXPECT_EQ(TargetsToCalls(CallsToTargets(program)), program);
+}
+
 TEST(Dospack, PackedProgramIsSmallerAndAsksForItsMemory) {
-  const Bytes stub(12, 0x90);
+  const Bytes stub = Stub();
   const Bytes program = Unpacked("TAMRIK.EXE");
   ASSERT_GT(program.size(), 1000u);
   const Bytes packed = PackExecutable(stub, program);
@@ -91,7 +134,7 @@ TEST(Dospack, PackedProgramIsSmallerAndAsksForItsMemory) {
 }
 
 TEST(Dospack, RefusesWhatTheStubCannotStart) {
-  const Bytes stub(12, 0x90);
+  const Bytes stub = Stub();
   const Bytes program = Unpacked("TAMRIK.EXE");
   ASSERT_GT(program.size(), 32u);
   const auto with = [&program](std::size_t at, std::uint8_t value) {
@@ -104,6 +147,9 @@ TEST(Dospack, RefusesWhatTheStubCannotStart) {
   EXPECT_THROW(PackExecutable(stub, with(22, 0)), PackError);        // CS elsewhere
   EXPECT_THROW(PackExecutable(stub, with(11, 0x0F)), PackError);     // more than 64 KiB
   EXPECT_THROW(PackExecutable(Bytes(4, 0x90), program), PackError);  // no parameter block
+  Bytes other_stub = stub;
+  ++other_stub[12];
+  EXPECT_THROW(PackExecutable(other_stub, program), PackError);  // other contexts
 }
 
 }  // namespace

@@ -121,9 +121,14 @@ TEST(Environment, LooksUpByTheDosRule) {
 // Names set on the host in any case are found, as DOS's SET would have
 // stored them in upper case.
 TEST(Environment, HostNamesAreUpperCasedLikeDosSet) {
-  const char* entries[] = {"NullDir=1", "path=/usr/Bin", "X=a=b", "=odd", nullptr};
-  EXPECT_EQ(DosEnvironment(entries),
-            (std::vector<std::string>{"NULLDIR=1", "PATH=/usr/Bin", "X=a=b", "=odd"}));
+  struct Case {
+    const char* host;
+    const char* dos;
+  } const cases[] = {
+      {"NullDir=1", "NULLDIR=1"}, {"path=/usr/Bin", "PATH=/usr/Bin"}, {"X=a=b", "X=a=b"},
+      {"=odd", "=odd"},           {"noequals", "NOEQUALS"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Str(DosEnvironmentEntry(c.host)), c.dos) << c.host;
 }
 
 }  // namespace

@@ -62,6 +62,19 @@ TEST(ShortText, JoiningCutsAtTwoFiftyFiveAndStoringCutsToTheTarget) {
   EXPECT_TRUE(stored.CanaryIntact());
 }
 
+TEST(ShortText, ChainedJoinsAppendToTheirOwnResultAndLeaveNamedTextsAlone) {
+  const Text name = "NAME";
+  Text kept = "KEPT";
+  const std::string chained = Str("SET " + name + '=' + kept + " " + OneChar('x') + "!");
+  EXPECT_EQ(chained, "SET NAME=KEPT x!");
+  EXPECT_EQ(Str(kept + "!"), "KEPT!");
+  EXPECT_EQ(Str(kept), "KEPT");  // a named text on the left is copied, not appended to
+  // A chain keeps cutting at 255 however long it grows.
+  const std::string long_part(200, 'z');
+  EXPECT_EQ(Str("a" + View(long_part) + View(long_part) + "b"),
+            "a" + long_part + std::string(54, 'z'));
+}
+
 TEST(ShortText, StoringBetweenCapacitiesAndSelfAssignmentFromAView) {
   ShortText<21> name = ShortText<80>("ABCDEFGHIJKLMNOPQRSTUVWXY");  // 25 characters
   EXPECT_EQ(Str(name), "ABCDEFGHIJKLMNOPQRSTU");

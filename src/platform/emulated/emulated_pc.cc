@@ -95,7 +95,11 @@ std::uint16_t ReadWord(const PcState& pc, std::uint16_t segment, std::uint16_t o
 }
 
 void StoreByte(PcState& pc, std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
-  pc.memory[Linear(segment, offset)] = value;
+  const std::uint32_t at = Linear(segment, offset);
+  constexpr std::uint32_t kScreenStart = std::uint32_t{kMonochromeSegment} * 16;
+  constexpr std::uint32_t kScreenEnd = (std::uint32_t{kColourSegment} + 0x800) * 16;
+  if (pc.memory[at] != value && at >= kScreenStart && at < kScreenEnd) pc.screen_changed = true;
+  pc.memory[at] = value;
 }
 
 void StoreWord(PcState& pc, std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
@@ -151,6 +155,7 @@ void ResetPc(PcState& pc, const PcSetup& setup) {
   for (unsigned cell = 0; cell < rows * 80; ++cell) {
     StoreWord(pc, ScreenSegment(pc), static_cast<std::uint16_t>(cell * 2), blank);
   }
+  pc.screen_changed = false;
 }
 
 void AttachPc(PcState* pc) {

@@ -118,6 +118,9 @@ struct PcState {
   // Set when a check inside a test's emulated run failed (see emulated_run.h).
   bool check_failed;
   bool events_dropped;  // the log was full and later events were not kept
+  // Set by the first store that changes a byte of text screen memory after
+  // start-up: until then nothing has been drawn that anyone must be shown.
+  bool screen_changed;
   std::size_t event_count;
   Event events[kEventCapacity];
 };

@@ -10,8 +10,8 @@ namespace {
 
 constexpr unsigned kColumns = 80;
 
-std::uint16_t CellAt(const PcState& pc, unsigned cell) {
-  return ReadWord(pc, ScreenSegment(pc), static_cast<std::uint16_t>(cell * 2));
+std::uint16_t CellAt(const PcState& pc, unsigned row, unsigned column) {
+  return ReadWord(pc, ScreenSegment(pc), static_cast<std::uint16_t>((row * kColumns + column) * 2));
 }
 
 bool CursorHidden(const PcState& pc) {
@@ -24,7 +24,7 @@ ScreenMirror::ScreenMirror(ByteSink sink, const PcState& pc)
     : sink_(std::move(sink)), rows_(pc.console_rows), shown_(rows_ * kColumns, kDefaultBlank) {}
 
 std::uint16_t ScreenMirror::Cell(const PcState& pc, unsigned row, unsigned column) const {
-  return CellAt(pc, row * kColumns + column);
+  return CellAt(pc, row, column);
 }
 
 void ScreenMirror::Flush() {
@@ -35,11 +35,7 @@ void ScreenMirror::Flush() {
 ShownOnDemand::ShownOnDemand(const PcState& pc)
     : start_row_(ReadByte(pc, kBiosDataSegment, kBdaCursorRow)),
       start_column_(ReadByte(pc, kBiosDataSegment, kBdaCursorColumn)),
-      start_hidden_(CursorHidden(pc)) {
-  for (unsigned cell = 0; cell < pc.console_rows * kColumns; ++cell) {
-    start_cells_.push_back(CellAt(pc, cell));
-  }
-}
+      start_hidden_(CursorHidden(pc)) {}
 
 bool ShownOnDemand::Untouched(const PcState& pc) const {
   if (ReadByte(pc, kBiosDataSegment, kBdaCursorRow) != start_row_ ||
@@ -47,10 +43,7 @@ bool ShownOnDemand::Untouched(const PcState& pc) const {
       CursorHidden(pc) != start_hidden_) {
     return false;
   }
-  for (unsigned cell = 0; cell < start_cells_.size(); ++cell) {
-    if (CellAt(pc, cell) != start_cells_[cell]) return false;
-  }
-  return true;
+  return !pc.screen_changed;
 }
 
 Presenter& ShownOnDemand::Opened(const PcState& pc) {

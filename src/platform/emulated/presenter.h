@@ -94,8 +94,7 @@ class ShownOnDemand : public Presenter {
   bool Untouched(const PcState& pc) const;
 
   std::unique_ptr<Presenter> shown_on_;  // null until opened
-  // The screen's cells, the cursor and whether it is hidden at start-up.
-  std::vector<std::uint16_t> start_cells_;
+  // The cursor and whether it is hidden at start-up.
   std::uint8_t start_row_, start_column_;
   bool start_hidden_;
 };

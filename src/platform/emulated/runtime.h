@@ -25,7 +25,9 @@ struct RunState {
   // lacks, named for a message ("U+20AC"); empty when they all converted.
   Text refused_character;
   Text program_path;
-  // "NAME=value" entries, each name in upper case as DOS's SET stores it.
+  // "NAME=value" entries, each name in upper case as DOS's SET stores it;
+  // the Windows start-up and the test harness fill them in, the host reads
+  // its process's own in place (host/runtime.h).
   std::vector<std::string> environment;
 };
 

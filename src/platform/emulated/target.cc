@@ -1,6 +1,5 @@
 // The target hooks that every emulated target answers alike: the command
-// line and the environment, as the target's start-up put them into the run
-// state (runtime.h).
+// line, as the target's start-up put it into the run state (runtime.h).
 #include "platform/common/target.h"
 #include "platform/emulated/runtime.h"
 
@@ -18,14 +17,6 @@ Text ProgramPath() {
 
 Text RefusedCharacter() {
   return Emulated().refused_character;
-}
-
-bool EnvironmentEntry(unsigned index, Text& entry) {
-  const auto& environment = Emulated().environment;
-  if (index >= environment.size()) return false;
-  const std::string& text = environment[index];
-  entry = TextView(text.data(), static_cast<unsigned>(text.size()));
-  return true;
 }
 
 }  // namespace tamrik::platform::target

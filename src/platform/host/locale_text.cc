@@ -17,9 +17,26 @@ using emulated::TextCharacter;
 
 namespace {
 
+bool encoding_wanted = false;
+bool encoding_taken = false;
+
+// Plain ASCII reads the same in code page 437 and in every locale's
+// encoding, so the locale is only looked at for text beyond it: most runs
+// never pay for loading it.
+bool Ascii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 // Whether the host's bytes pass unchanged: the C and POSIX locales, and
 // any run that never took an encoding from the environment.
 bool Unconverted() {
+  if (encoding_wanted && !encoding_taken) {
+    std::setlocale(LC_CTYPE, "");
+    encoding_taken = true;
+  }
   const char* name = std::setlocale(LC_CTYPE, nullptr);
   return name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
 }
@@ -33,12 +50,12 @@ std::string Named(const char* format, unsigned value) {
 }  // namespace
 
 void UseEnvironmentEncoding() {
-  std::setlocale(LC_CTYPE, "");
+  encoding_wanted = true;
 }
 
 bool ToCodePage437(std::string_view text, std::string& dos, std::string& refused) {
   dos.clear();
-  if (Unconverted()) {
+  if (Ascii(text) || Unconverted()) {
     dos = text;
     return true;
   }
@@ -64,7 +81,7 @@ bool ToCodePage437(std::string_view text, std::string& dos, std::string& refused
 }
 
 std::string FromCodePage437(std::string_view dos) {
-  if (Unconverted()) return std::string(dos);
+  if (Ascii(dos) || Unconverted()) return std::string(dos);
   std::string text;
   std::mbstate_t state{};
   for (const char byte : dos) {

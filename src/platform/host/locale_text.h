@@ -12,8 +12,8 @@
 namespace tamrik::host {
 
 // Takes the character encoding from the environment (LC_ALL, LC_CTYPE,
-// LANG), once, before the first conversion. Nothing else of the locale
-// changes.
+// LANG) for the conversions from now on; the locale is loaded the first time
+// a text beyond ASCII needs it. Nothing else of the locale changes.
 void UseEnvironmentEncoding();
 
 // Converts `text` into code page 437. On the first character that code page

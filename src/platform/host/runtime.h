@@ -21,6 +21,10 @@ struct Runtime {
   // that the run-time error line goes through the console as it does on DOS;
   // asked only when that line is written. Null: never.
   bool (*standard_output_on_console)() = nullptr;
+  // The process's own environment, read in place (entries as environ holds
+  // them, names in any case); when set, it stands instead of the run state's
+  // `environment`, which the test harness fills.
+  const char* const* process_environment = nullptr;
   // Runs last, right before the process ends.
   void (*before_exit)() = nullptr;
   // When set, the end of the program hands the exit code here instead of

@@ -42,16 +42,10 @@ std::string JoinArguments(int argc, const char* const* argv) {
   return tail;
 }
 
-std::vector<std::string> DosEnvironment(const char* const* entries) {
-  std::vector<std::string> environment;
-  for (; *entries != nullptr; ++entries) {
-    std::string entry = *entries;
-    for (std::size_t i = 0; i < entry.size() && entry[i] != '='; ++i) {
-      entry[i] = UpperChar(entry[i]);
-    }
-    environment.push_back(entry);
-  }
-  return environment;
+Text DosEnvironmentEntry(const char* entry) {
+  Text dos(TextView(entry, static_cast<unsigned>(std::strlen(entry))));
+  for (unsigned i = 0; i < dos.Length() && dos[i] != '='; ++i) dos.Set(i, UpperChar(dos[i]));
+  return dos;
 }
 
 Text DosProgramPath() {
@@ -106,7 +100,7 @@ void StartHost(int argc, const char* const* argv) {
   }
   state.command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
   state.program_path = DosProgramPath();
-  state.environment = DosEnvironment(environ);
+  run.process_environment = environ;
 }
 
 }  // namespace tamrik::host

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "text/short_text.h"
 
@@ -22,10 +21,10 @@ std::string JoinArguments(int argc, const char* const* argv);
 // the program's files then go to the current directory.
 Text DosProgramPath();
 
-// The environment as DOS keeps it: SET stores names in upper case, so each
-// entry's name (up to the first "=") is upper-cased (a to z only); values
-// stay as they are. `entries` ends with a null pointer, as environ does.
-std::vector<std::string> DosEnvironment(const char* const* entries);
+// An environment entry as DOS keeps it: SET stores names in upper case, so
+// the name (up to the first "=") is upper-cased (a to z only); the value
+// stays as it is.
+Text DosEnvironmentEntry(const char* entry);
 
 // Everything the platform needs before the program's entry runs. The PC is a
 // VGA without a mouse driver, with 80 columns and 25 rows whatever the

@@ -1,5 +1,5 @@
 // The host's target hooks other than files and the command line: standard
-// output, the code address and the end of the process.
+// output, the environment, the code address and the end of the process.
 #include "platform/common/target.h"
 
 #include <unistd.h>
@@ -10,6 +10,7 @@
 
 #include "platform/emulated/presenter.h"
 #include "platform/host/runtime.h"
+#include "platform/host/start.h"
 
 // Where the linker put the start of the program's image.
 extern "C" const char __executable_start;
@@ -26,6 +27,23 @@ void WriteStandardOutput(TextView text) {
   }
   std::fwrite(text.Chars(), 1, text.Length(), stdout);
   std::fflush(stdout);
+}
+
+// The process's environment, or in a test the entries of the run state.
+bool EnvironmentEntry(unsigned index, Text& entry) {
+  if (const char* const* entries = Host().process_environment) {
+    for (unsigned at = 0; at < index; ++at) {
+      if (entries[at] == nullptr) return false;
+    }
+    if (entries[index] == nullptr) return false;
+    entry = host::DosEnvironmentEntry(entries[index]);
+    return true;
+  }
+  const auto& environment = Emulated().environment;
+  if (index >= environment.size()) return false;
+  const std::string& text = environment[index];
+  entry = TextView(text.data(), static_cast<unsigned>(text.size()));
+  return true;
 }
 
 // The distance of the return address from the start of the program image,

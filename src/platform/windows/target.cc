@@ -1,5 +1,6 @@
 // The Windows target's hooks other than files and the command line:
-// standard output, the code address and the end of the process.
+// standard output, the environment, the code address and the end of the
+// process.
 #include "platform/common/target.h"
 
 #include <cstdint>
@@ -24,6 +25,14 @@ void WriteStandardOutput(TextView text) {
   }
   DWORD written = 0;
   WriteFile(output, text.Chars(), text.Length(), &written, nullptr);
+}
+
+bool EnvironmentEntry(unsigned index, Text& entry) {
+  const auto& environment = Emulated().environment;
+  if (index >= environment.size()) return false;
+  const std::string& text = environment[index];
+  entry = TextView(text.data(), static_cast<unsigned>(text.size()));
+  return true;
 }
 
 // The distance of the return address from the start of the program's image,
