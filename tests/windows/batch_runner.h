@@ -148,6 +148,40 @@ inline void RunBatch(const fs::path& folder, const std::vector<std::string>& lin
   RunBatches({{folder, lines}});
 }
 
+// Runs the program file in `folder` directly, with the command line
+// `arguments` after its name as Windows hands it over (UTF-16, so any
+// character at all) and its output going nowhere; gives its exit code, or
+// -1 when it did not end within a minute.
+inline int RunProgram(const fs::path& folder, const std::wstring& arguments) {
+  const fs::path program = folder / "tamrik.exe";
+  std::wstring command_line = L"tamrik.exe " + arguments;
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  const HANDLE nowhere =
+      CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, 0, &inherited, OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = startup.hStdOutput = startup.hStdError = nowhere;
+  PROCESS_INFORMATION process{};
+  const bool started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                                      0, nullptr, folder.c_str(), &startup, &process);
+  CloseHandle(nowhere);
+  if (!started) {
+    ADD_FAILURE() << "tamrik.exe does not start: error " << GetLastError();
+    return -1;
+  }
+  CloseHandle(process.hThread);
+  DWORD code = 0;
+  if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
+    TerminateProcess(process.hProcess, 1);
+    ADD_FAILURE() << "tamrik.exe did not end within a minute";
+  } else {
+    GetExitCodeProcess(process.hProcess, &code);
+  }
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
 // A batch line that writes the ERRORLEVEL of the program that ran last into
 // a file, as "255" and a line end. Under wine a SET inside a batch file
 // resets ERRORLEVEL, so it goes right after the program's line.

@@ -244,6 +244,37 @@ TEST(CmdExe, WithoutAConsoleTheScreenIsPlainTextOnStandardError) {
   EXPECT_NE(help.find("\nReturns:  000 = okay; 255 = error\n"), std::string::npos) << help;
 }
 
+// The parameters reach the program in the console's code page (437 under
+// wine), as cmd.exe reads SETVAR.BAT; a character that the code page lacks,
+// or has only a look-alike for, ends the run before anything is written.
+TEST(WindowsProgram, ParametersComeInTheCodePageOrAreRefused) {
+  struct Row {
+    const char* name;
+    std::wstring value;
+    int exit_code;
+    std::string batch;  // SETVAR.BAT, for exit code 0
+    std::string log;    // DEBUG.TXT, for exit code 255
+  };
+  const std::string detail = "Only characters of code page 437 can be used";
+  const Row rows[] = {
+      {"an accented letter", L"caf\u00E9", 0, BatchFile("SET \"X=caf\x82\""), ""},
+      {"the euro sign", L"5\u20AC", 255, "",
+       CrashRecord("Unusable character in parameters: U+20AC", detail)},
+      {"a with macron, not turned into a", L"\u0101", 255, "",
+       CrashRecord("Unusable character in parameters: U+0101", detail)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const WindowsFolder folder;
+    fs::copy_file(ProgramFile(), folder / "tamrik.exe");
+    EXPECT_EQ(RunProgram(folder.Path(), L"/v" + row.value + L" /b@"), row.exit_code);
+    EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"),
+              row.exit_code == 0 ? std::optional(row.batch) : std::nullopt);
+    EXPECT_EQ(ReadFile(folder / "DEBUG.TXT"),
+              row.exit_code == 255 ? std::optional(row.log) : std::nullopt);
+  }
+}
+
 // Where DEBUG.TXT cannot be made (a read-only one stands there), the run
 // ends with a run-time error whose number is the DOS error code, written to
 // standard output.
