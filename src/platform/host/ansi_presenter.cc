@@ -11,18 +11,16 @@
 // what the terminal showed before the run stays as it was, whatever its
 // size.
 //
-// Lines count from 0, the fresh line where the output started. Emulated row
-// r, column c is on line base_ + r * lines_per_row_ + c / width_, at column
-// c % width_: a terminal narrower than 80 columns shows each row on as many
-// lines as it needs, so every character stays on the screen. A line that has
-// scrolled out of the terminal's view can no longer be reached; should a row
-// there change, it is drawn again below everything (MoveBelow).
+// Lines count from 0, the fresh line where the output started; where each
+// row goes is RowsBelow's. A line that has scrolled out of the terminal's
+// view can no longer be reached.
 #include <algorithm>
 #include <string>
 #include <utility>
 
 #include "platform/emulated/code_page_437.h"
 #include "platform/emulated/presenter.h"
+#include "platform/emulated/rows_below.h"
 #include "platform/host/terminal.h"
 
 namespace tamrik::host {
@@ -66,15 +64,16 @@ std::string MonoSequence(std::uint8_t attribute) {
   return sequence + "m";
 }
 
-class AnsiPresenter final : public Presenter, private emulated::ScreenMirror {
+class AnsiPresenter final : public Presenter,
+                            private emulated::ScreenMirror,
+                            private emulated::RowsBelow {
  public:
   AnsiPresenter(emulated::ByteSink sink, bool colour, unsigned columns, unsigned lines,
                 const PcState& pc)
       : ScreenMirror(std::move(sink), pc),
+        RowsBelow(columns),
         sequence_(colour ? ColourSequence : MonoSequence),
         terminal_columns_(std::max(columns, 1u)),
-        width_(std::min(terminal_columns_, kColumns)),
-        lines_per_row_((kColumns + width_ - 1) / width_),
         terminal_lines_(std::max(lines, 1u)) {
     // A fresh line without knowing the cursor's column: from the left edge a
     // line's worth of blanks ends at the right edge, without wrapping, and
@@ -87,10 +86,8 @@ class AnsiPresenter final : public Presenter, private emulated::ScreenMirror {
 
   void BeforeLineFeed(const PcState& pc) override {
     if (ReadByte(pc, kBiosDataSegment, kBdaCursorRow) + 1u != rows_) return;
-    // The emulated screen scrolls up a row: its rows move down the terminal
-    // by a row's lines, and the top row stays behind above them.
     Sync(pc);
-    base_ += lines_per_row_;
+    ScrolledUp();
     std::copy(shown_.begin() + kColumns, shown_.end(), shown_.begin());
     std::fill(shown_.end() - kColumns, shown_.end(), kDefaultBlank);
   }
@@ -98,8 +95,8 @@ class AnsiPresenter final : public Presenter, private emulated::ScreenMirror {
   void ScreenCleared(const PcState&) override {
     // A cleared screen starts below whatever this run has shown; the
     // terminal is never cleared.
-    if (last_content_ >= floor_) {
-      MoveBelow(0);
+    if (ClearingMovesBelow()) {
+      DrawBelow(0);
     } else {
       std::fill(shown_.begin(), shown_.end(), kDefaultBlank);
     }
@@ -112,7 +109,10 @@ class AnsiPresenter final : public Presenter, private emulated::ScreenMirror {
 
   void Sync(const PcState& pc) override {
     for (unsigned row = 0; row < rows_; ++row) {
-      if (OutOfReach(pc, row)) MoveBelow(row);
+      if (OutOfReach(
+              row, [&](unsigned column) { return Cell(pc, row, column) != Shown(row, column); })) {
+        DrawBelow(row);
+      }
       for (unsigned column = 0; column < kColumns; ++column) {
         const std::uint16_t cell = Cell(pc, row, column);
         std::uint16_t& shown = Shown(row, column);
@@ -133,57 +133,20 @@ class AnsiPresenter final : public Presenter, private emulated::ScreenMirror {
 
   void Finish(const PcState& pc) override {
     Sync(pc);
-    // The shell's prompt comes next. It goes where the cursor is when that
-    // is the start of a line below everything shown, as after a line end;
-    // else to the start of the line below it all.
-    const bool at_row_start = ReadByte(pc, kBiosDataSegment, kBdaCursorColumn) == 0;
-    Place prompt = CursorPlace(pc);
-    if (!at_row_start || prompt.line <= last_content_ || !Reachable(prompt.line)) {
-      prompt = {std::max(prompt.line, last_content_) + 1, 0};
-      if (!Reachable(prompt.line)) prompt.line = lowest_ + 1;
-    }
-    GoTo(prompt);
+    GoTo(PromptPlace(pc));
     out_ += "\x1b[0m\x1b[?25h";
     Flush();
   }
 
  private:
-  struct Place {
-    long line;
-    unsigned column;
-  };
-
-  Place PlaceOf(unsigned row, unsigned column) const {
-    return {base_ + static_cast<long>(row * lines_per_row_ + column / width_), column % width_};
-  }
-
-  Place CursorPlace(const PcState& pc) const {
-    const unsigned row = ReadByte(pc, kBiosDataSegment, kBdaCursorRow);
-    const unsigned column = ReadByte(pc, kBiosDataSegment, kBdaCursorColumn);
-    return PlaceOf(row, std::min(column, kColumns - 1));
-  }
-
   // Moving up stops at the terminal's top line, so a line that has scrolled
   // out of view cannot be reached; nor can a line above floor_.
-  bool Reachable(long line) const {
+  bool Reachable(long line) const override {
     return line >= floor_ && line > lowest_ - static_cast<long>(terminal_lines_);
   }
 
-  bool OutOfReach(const PcState& pc, unsigned row) {
-    for (unsigned column = 0; column < kColumns; ++column) {
-      if (Cell(pc, row, column) != Shown(row, column) && !Reachable(PlaceOf(row, column).line)) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  // Puts `row` on fresh lines below everything, with the rows under it after
-  // it. The rows above it now stand for lines that hold other output, so they
-  // are out of reach too, and one of them that changes moves below in turn.
-  void MoveBelow(unsigned row) {
-    base_ = lowest_ + 1 - static_cast<long>(row * lines_per_row_);
-    floor_ = lowest_ + 1;
+  void DrawBelow(unsigned row) {
+    MoveBelow(row);
     std::fill(shown_.begin() + row * kColumns, shown_.end(), kDefaultBlank);
   }
 
@@ -225,14 +188,8 @@ class AnsiPresenter final : public Presenter, private emulated::ScreenMirror {
 
   std::string (*sequence_)(std::uint8_t attribute);  // the SGR sequence that shows an attribute
   unsigned terminal_columns_;
-  unsigned width_;          // terminal columns that a row uses: at most 80
-  unsigned lines_per_row_;  // terminal lines that a row takes
   unsigned terminal_lines_;
-  long base_ = 0;           // the line of row 0
-  long floor_ = 0;          // the highest line that rows may be drawn on
-  long lowest_ = 0;         // the lowest line reached so far
-  long last_content_ = -1;  // the lowest line with anything but a blank in the terminal's colours
-  long line_ = 0;           // where the terminal's cursor is
+  long line_ = 0;  // where the terminal's cursor is
   unsigned column_ = 0;
   // The terminal's SGR state: its own colours after the reset in the constructor.
   std::uint8_t shown_attribute_ = 0x07;

@@ -6,19 +6,17 @@
 // As on a host terminal, the screen hangs below what the console showed
 // before: its top row starts on the cursor's line when the cursor is at the
 // line's start, else on the next line, and lines are only ever added below.
-// Lines are the console buffer's, from 0 at its top. Emulated row r, column c
-// is on line base_ + r * lines_per_row_ + c / width_, at column c % width_:
-// a console narrower than 80 columns shows each row on as many lines as it
-// needs. A line below the buffer's last is reached by scrolling the buffer's
-// content up, as output at the bottom of a console does; a line scrolled out
-// at the top can no longer be reached, and a row there that changes is drawn
-// again below everything (MoveBelow).
+// Lines are the console buffer's, from 0 at its top; where each row goes is
+// RowsBelow's. A line below the buffer's last is reached by scrolling the
+// buffer's content up, as output at the bottom of a console does; a line
+// scrolled out at the top can no longer be reached.
 #include "platform/windows/console_presenter.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/emulated/code_page_437.h"
+#include "platform/emulated/rows_below.h"
 #include "platform/windows/state.h"
 
 namespace tamrik::windows {
@@ -29,15 +27,23 @@ using emulated::PcState;
 
 constexpr unsigned kColumns = 80;
 
-class ConsolePresenter final : public emulated::Presenter {
+CONSOLE_SCREEN_BUFFER_INFO BufferInfo(HANDLE output) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(output, &info);
+  return info;
+}
+
+class ConsolePresenter final : public emulated::Presenter, private emulated::RowsBelow {
  public:
-  ConsolePresenter(HANDLE output, const PcState& pc) : output_(output), rows_(pc.console_rows) {
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    GetConsoleScreenBufferInfo(output_, &info);
+  ConsolePresenter(HANDLE output, const PcState& pc)
+      : ConsolePresenter(output, pc, BufferInfo(output)) {}
+
+  ConsolePresenter(HANDLE output, const PcState& pc, const CONSOLE_SCREEN_BUFFER_INFO& info)
+      : RowsBelow(static_cast<unsigned>(std::max<SHORT>(info.dwSize.X, 1))),
+        output_(output),
+        rows_(pc.console_rows) {
     buffer_columns_ = std::max<long>(info.dwSize.X, 1);
     buffer_lines_ = std::max<long>(info.dwSize.Y, 1);
-    width_ = static_cast<unsigned>(std::min<long>(buffer_columns_, kColumns));
-    lines_per_row_ = (kColumns + width_ - 1) / width_;
     blank_ = platform::MakeWord(static_cast<std::uint8_t>(info.wAttributes), ' ');
     shown_.assign(rows_ * kColumns, blank_);
     base_ = info.dwCursorPosition.Y + (info.dwCursorPosition.X != 0 ? 1 : 0);
@@ -52,10 +58,8 @@ class ConsolePresenter final : public emulated::Presenter {
     if (emulated::ReadByte(pc, emulated::kBiosDataSegment, emulated::kBdaCursorRow) + 1u != rows_) {
       return;
     }
-    // The emulated screen scrolls up a row: its rows move down the console
-    // by a row's lines, and the top row stays behind above them.
     Sync(pc);
-    base_ += static_cast<long>(lines_per_row_);
+    ScrolledUp();
     std::copy(shown_.begin() + kColumns, shown_.end(), shown_.begin());
     std::fill(shown_.end() - kColumns, shown_.end(), blank_);
   }
@@ -63,8 +67,8 @@ class ConsolePresenter final : public emulated::Presenter {
   void ScreenCleared(const PcState&) override {
     // A cleared screen starts below whatever this run has shown; the
     // console is never cleared.
-    if (last_content_ >= floor_) {
-      MoveBelow(0);
+    if (ClearingMovesBelow()) {
+      DrawBelow(0);
     } else {
       std::fill(shown_.begin(), shown_.end(), blank_);
     }
@@ -74,7 +78,10 @@ class ConsolePresenter final : public emulated::Presenter {
 
   void Sync(const PcState& pc) override {
     for (unsigned row = 0; row < rows_; ++row) {
-      if (OutOfReach(pc, row)) MoveBelow(row);
+      const auto changed = [&](unsigned column) {
+        return Cell(pc, row, column) != shown_[row * kColumns + column];
+      };
+      if (OutOfReach(row, changed)) DrawBelow(row);
       for (unsigned part = 0; part < lines_per_row_; ++part) DrawPart(pc, row, part);
     }
     const bool hidden =
@@ -92,38 +99,11 @@ class ConsolePresenter final : public emulated::Presenter {
 
   void Finish(const PcState& pc) override {
     Sync(pc);
-    // The prompt comes next. It goes where the cursor is when that is the
-    // start of a line below everything shown, as after a line end; else to
-    // the start of the line below it all.
-    const bool at_row_start =
-        emulated::ReadByte(pc, emulated::kBiosDataSegment, emulated::kBdaCursorColumn) == 0;
-    Place prompt = CursorPlace(pc);
-    if (!at_row_start || prompt.line <= last_content_ || !Reachable(prompt.line)) {
-      prompt = {std::max(prompt.line, last_content_) + 1, 0};
-      if (!Reachable(prompt.line)) prompt.line = lowest_ + 1;
-    }
-    GoTo(prompt);
+    GoTo(PromptPlace(pc));
     SetConsoleCursorInfo(output_, &start_cursor_);
   }
 
  private:
-  struct Place {
-    long line;
-    unsigned column;
-  };
-
-  Place PlaceOf(unsigned row, unsigned column) const {
-    return {base_ + static_cast<long>(row * lines_per_row_ + column / width_), column % width_};
-  }
-
-  Place CursorPlace(const PcState& pc) const {
-    const unsigned row =
-        emulated::ReadByte(pc, emulated::kBiosDataSegment, emulated::kBdaCursorRow);
-    const unsigned column =
-        emulated::ReadByte(pc, emulated::kBiosDataSegment, emulated::kBdaCursorColumn);
-    return PlaceOf(row, std::min(column, kColumns - 1));
-  }
-
   std::uint16_t Cell(const PcState& pc, unsigned row, unsigned column) const {
     return emulated::ReadWord(pc, emulated::ScreenSegment(pc),
                               static_cast<std::uint16_t>((row * kColumns + column) * 2));
@@ -131,24 +111,10 @@ class ConsolePresenter final : public emulated::Presenter {
 
   // Lines above floor_ hold what the console showed before, or rows given
   // up by MoveBelow; lines scrolled out at the top are gone.
-  bool Reachable(long line) const { return line >= floor_ && line >= 0; }
+  bool Reachable(long line) const override { return line >= floor_ && line >= 0; }
 
-  bool OutOfReach(const PcState& pc, unsigned row) const {
-    for (unsigned column = 0; column < kColumns; ++column) {
-      if (Cell(pc, row, column) != shown_[row * kColumns + column] &&
-          !Reachable(PlaceOf(row, column).line)) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  // Puts `row` on fresh lines below everything, with the rows under it after
-  // it. The rows above it now stand for lines that hold other output, so they
-  // are out of reach too, and one of them that changes moves below in turn.
-  void MoveBelow(unsigned row) {
-    base_ = lowest_ + 1 - static_cast<long>(row * lines_per_row_);
-    floor_ = lowest_ + 1;
+  void DrawBelow(unsigned row) {
+    MoveBelow(row);
     std::fill(shown_.begin() + row * kColumns, shown_.end(), blank_);
   }
 
@@ -221,14 +187,8 @@ class ConsolePresenter final : public emulated::Presenter {
   unsigned rows_;
   long buffer_columns_ = 80;
   long buffer_lines_ = 25;
-  unsigned width_ = 80;               // console columns that a row uses: at most 80
-  unsigned lines_per_row_ = 1;        // console lines that a row takes
   std::uint16_t blank_ = 0x0720;      // a blank in the console's own colours
   std::vector<std::uint16_t> shown_;  // rows_ x 80 cells as they are on the console
-  long base_ = 0;                     // the line of row 0
-  long floor_ = 0;                    // the highest line that rows may be drawn on
-  long lowest_ = -1;                  // the lowest line this run has made its own
-  long last_content_ = -1;            // the lowest line with anything but a blank
   CONSOLE_CURSOR_INFO start_cursor_{};
   bool cursor_hidden_ = false;
 };
