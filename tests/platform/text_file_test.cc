@@ -18,6 +18,7 @@
 #include "platform/program_end.h"
 #include "support/emulated_run.h"
 #include "support/temp_folder.h"
+#include "support/text_file_codes.h"
 #include "support/text_helpers.h"
 
 namespace tamrik::host {
@@ -51,19 +52,6 @@ class TextFiles : public ::testing::Test {
     std::string name = folder_.Path().string() + "\\" + relative;
     std::replace(name.begin(), name.end(), '/', '\\');
     return name;
-  }
-
-  // Creates and closes the file; the code of the creation.
-  static std::uint16_t CreateCode(const std::string& dos_name) {
-    TextFile file;
-    Bind(file, View(dos_name));
-    Create(file);
-    const std::uint16_t code = TakeIoResult();
-    if (file.open) {
-      Close(file);
-      EXPECT_EQ(TakeIoResult(), 0);
-    }
-    return code;
   }
 
   const TempFolder folder_;

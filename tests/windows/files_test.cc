@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/windows/state.h"
+#include "support/text_file_codes.h"
 #include "support/text_helpers.h"
 #include "windows/batch_runner.h"
 
@@ -28,19 +29,6 @@ class WindowsFiles : public ::testing::Test {
   }
 
   std::string Dos(const std::string& relative) const { return folder_.Dos() + "\\" + relative; }
-
-  // Creates and closes the file; the code of the creation.
-  static std::uint16_t CreateCode(const std::string& dos_name) {
-    TextFile file;
-    Bind(file, View(dos_name));
-    Create(file);
-    const std::uint16_t code = TakeIoResult();
-    if (file.open) {
-      Close(file);
-      EXPECT_EQ(TakeIoResult(), 0);
-    }
-    return code;
-  }
 
   const WindowsFolder folder_;
 };

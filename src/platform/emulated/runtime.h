@@ -5,6 +5,7 @@
 // harness does.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,14 @@ struct RunState {
 };
 
 RunState& Emulated();
+
+// Entry `index` of RunState::environment; false past the last one.
+bool RunStateEnvironmentEntry(unsigned index, Text& entry);
+
+// A code address as a run-time error reports it: its distance from the start
+// of the program's image, written as segment and offset, so that it is the
+// same for every run of one build.
+Text ImageAddress(std::uintptr_t distance);
 
 // The PC of a program run: put into its start-up state, attached and with
 // its console started. It lives in static storage, which is zero from the

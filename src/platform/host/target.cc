@@ -39,11 +39,7 @@ bool EnvironmentEntry(unsigned index, Text& entry) {
     entry = host::DosEnvironmentEntry(entries[index]);
     return true;
   }
-  const auto& environment = Emulated().environment;
-  if (index >= environment.size()) return false;
-  const std::string& text = environment[index];
-  entry = TextView(text.data(), static_cast<unsigned>(text.size()));
-  return true;
+  return emulated::RunStateEnvironmentEntry(index, entry);
 }
 
 // The distance of the return address from the start of the program image,
@@ -51,10 +47,7 @@ bool EnvironmentEntry(unsigned index, Text& entry) {
 Text CodeAddress(const void* return_address) {
   const auto distance = reinterpret_cast<std::uintptr_t>(return_address) -
                         reinterpret_cast<std::uintptr_t>(&__executable_start);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(distance >> 16 & 0xFFFF),
-                static_cast<unsigned>(distance & 0xFFFF));
-  return Text(TextView(text, 9));
+  return emulated::ImageAddress(distance);
 }
 
 void Terminate(std::uint8_t exit_code) {

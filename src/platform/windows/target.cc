@@ -28,11 +28,7 @@ void WriteStandardOutput(TextView text) {
 }
 
 bool EnvironmentEntry(unsigned index, Text& entry) {
-  const auto& environment = Emulated().environment;
-  if (index >= environment.size()) return false;
-  const std::string& text = environment[index];
-  entry = TextView(text.data(), static_cast<unsigned>(text.size()));
-  return true;
+  return emulated::RunStateEnvironmentEntry(index, entry);
 }
 
 // The distance of the return address from the start of the program's image,
@@ -40,10 +36,7 @@ bool EnvironmentEntry(unsigned index, Text& entry) {
 Text CodeAddress(const void* return_address) {
   const auto base = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr));
   const auto distance = reinterpret_cast<std::uintptr_t>(return_address) - base;
-  char text[16];
-  std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(distance >> 16 & 0xFFFF),
-                static_cast<unsigned>(distance & 0xFFFF));
-  return Text(TextView(text, 9));
+  return emulated::ImageAddress(distance);
 }
 
 void Terminate(std::uint8_t exit_code) {

@@ -1,0 +1,28 @@
+// Text-file helpers that the platform suites of every target share.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/text_file.h"
+#include "support/text_helpers.h"
+
+namespace tamrik {
+
+// Creates the file in recording mode and closes it again; the code that the
+// creation gave.
+inline std::uint16_t CreateCode(const std::string& dos_name) {
+  platform::TextFile file;
+  platform::Bind(file, View(dos_name));
+  platform::Create(file);
+  const std::uint16_t code = platform::TakeIoResult();
+  if (file.open) {
+    platform::Close(file);
+    EXPECT_EQ(platform::TakeIoResult(), 0);
+  }
+  return code;
+}
+
+}  // namespace tamrik
