@@ -11,9 +11,10 @@ packages+=(clang libclang-rt-14-dev)
 # The format check below.
 packages+=(clang-format)
 # The release: tools/release.sh zips the packages, the tests unzip them and
-# read the manual page with groff and man; the help screen's picture needs
+# read the manual page with groff and man (groff and bsdextrautils' col also
+# render it into the packages' TAMRIK.TXT); the help screen's picture needs
 # zlib and the console font of console-data.
-packages+=(zip unzip groff man-db zlib1g-dev console-data)
+packages+=(zip unzip groff man-db bsdextrautils zlib1g-dev console-data)
 # The Windows program: cross-built with mingw-w64 (the posix thread model,
 # whose C++ library GoogleTest needs), tested under wine with GoogleTest
 # built from its Debian sources.

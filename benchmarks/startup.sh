@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What one run of TAMRIK costs on this machine, and how large the DOS program
 # is: the median wall time of the host program against /bin/true (one
-# side-by-side hyperfine run), the instructions of one run (callgrind) and its
-# heap allocations (memcheck) when valgrind is installed, and the sizes and
-# the DOS memory of TAMRIK.EXE. It builds the release preset first (quietly;
+# side-by-side hyperfine run), the instructions of one run (callgrind) when
+# valgrind is installed, the calls of malloc in one run when gdb is installed,
+# and the sizes and the DOS memory of TAMRIK.EXE. It builds the release preset first (quietly;
 # nothing is rebuilt when it is up to date). It reports figures only: nothing
 # here passes or fails, and ./test.sh does not run it.
 #
@@ -71,11 +71,33 @@ if command -v valgrind >/dev/null; then
     "$program" "${args[@]}" 2>"$scratch/callgrind.log"
   instructions=$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$scratch/callgrind.log")
   echo "instructions:         $instructions per run (callgrind)"
-  valgrind --tool=memcheck "$program" "${args[@]}" 2>"$scratch/memcheck.log"
-  heap=$(sed -n 's/.*total heap usage: \(.*\)/\1/p' "$scratch/memcheck.log")
-  echo "heap:                 $heap (memcheck)"
 else
-  echo "instructions, heap:   not measured (valgrind is not installed)"
+  echo "instructions:         not measured (valgrind is not installed)"
+fi
+
+# The release program is linked statically, so its malloc is the C library's
+# own copy inside it, which memcheck does not replace and cannot count. A
+# breakpoint on malloc sees every call, the C library's start-up included.
+if command -v gdb >/dev/null; then
+  cat >"$scratch/count.gdb" <<'EOF'
+set pagination off
+set confirm off
+set breakpoint pending on
+set $calls = 0
+break malloc
+commands
+silent
+set $calls = $calls + 1
+continue
+end
+run
+printf "malloc calls: %d\n", $calls
+EOF
+  gdb -q -batch -x "$scratch/count.gdb" --args "$program" "${args[@]}" >"$scratch/gdb.log" 2>&1
+  calls=$(sed -n 's/^malloc calls: \([0-9]*\)$/\1/p' "$scratch/gdb.log")
+  echo "malloc:               ${calls:-not counted} calls per run, start-up included (gdb breakpoint)"
+else
+  echo "malloc:               not counted (gdb is not installed)"
 fi
 
 # The MZ header of the packed program: bytes in the last page (offset 2),

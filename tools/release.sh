@@ -3,11 +3,12 @@
 # folder given with --out):
 #   TAMRIK.ZIP                           the FreeDOS package of TAMRIK.EXE
 #   tamrik-VERSION-windows-x86_64.zip    tamrik.exe for Windows
+# Both carry the manual page as text (TAMRIK.TXT, tamrik.txt).
 #   tamrik-VERSION.tar.gz                the sources of the commit checked out
 #   SHA256SUMS                           the checksums of all of them
 # VERSION comes from the CMake project (the same text as the help banner).
 # Needs cmake, g++ with g++-multilib, mingw-w64 (g++-mingw-w64-x86-64-posix),
-# git, zip and iconv.
+# git, zip, iconv, groff and col (bsdextrautils).
 #   tools/release.sh [--out DIR]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -63,6 +64,16 @@ dos_text() {
   sed "s/@VERSION@/$version/g" "$1" | iconv -f UTF-8 -t CP437 | sed 's/$/\r/' >"$2"
 }
 
+# The manual page as plain text, the full reference that both packages
+# carry: rendered by groff, with col taking out its overstrikes, and the
+# typographic dashes and quotes that code page 437 lacks turned into plain
+# ones. What is left (the light shade of the CRASH record, an accented
+# letter) is in code page 437. The result is UTF-8, without line ends of DOS.
+manual_text() {
+  groff -man -Tutf8 -P-c "$build/docs/tamrik.1" | col -bx |
+    iconv -f UTF-8 -t CP437//TRANSLIT | iconv -f CP437 -t UTF-8
+}
+
 # The FreeDOS package: the LSM record in APPINFO, the program in BIN, the
 # texts in DOC\TAMRIK and the sources in SOURCE\TAMRIK. Every name in the zip
 # is 8.3 and upper case, so the source tree, whose names are not, goes in as
@@ -87,6 +98,8 @@ End
 EOF
   dos_text "$stage/TAMRIK.LSM" "$root/APPINFO/TAMRIK.LSM"
   dos_text packaging/freedos/README.TXT "$root/DOC/TAMRIK/README.TXT"
+  manual_text >"$stage/TAMRIK.TXT"
+  dos_text "$stage/TAMRIK.TXT" "$root/DOC/TAMRIK/TAMRIK.TXT"
   dos_text LICENSE "$root/DOC/TAMRIK/LICENSE.TXT"
   git archive --format=zip -9 --prefix="tamrik-$version/" -o "$root/SOURCE/TAMRIK/SOURCES.ZIP" HEAD
   find "$root" -exec touch -h -d "@$stamp" {} +
@@ -111,8 +124,9 @@ windows_package() {
   cp "$exe" "$root/tamrik.exe"
   sed "s/@VERSION@/$version/g; s/\$/\r/" packaging/windows/README.txt >"$root/README.txt"
   sed 's/$/\r/' LICENSE >"$root/LICENSE.txt"
+  manual_text | sed 's/$/\r/' >"$root/tamrik.txt"
   find "$root" -exec touch -h -d "@$stamp" {} +
-  (cd "$root" && TZ=UTC zip -q -X -9 "$out/tamrik-$version-windows-x86_64.zip" tamrik.exe README.txt LICENSE.txt)
+  (cd "$root" && TZ=UTC zip -q -X -9 "$out/tamrik-$version-windows-x86_64.zip" tamrik.exe tamrik.txt README.txt LICENSE.txt)
 }
 
 freedos_package

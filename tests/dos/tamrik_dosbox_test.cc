@@ -24,13 +24,13 @@ std::string Numbered(const char* stem, std::size_t i) {
 // command line as redirection or a pipe, so rows that hold them are left out.
 // So are the /b places of the bad rows: on the host a drive letter names no
 // folder, while DOSBox has real drives, and DOSBox gives its own reason for
-// a refused creation (WhereTheFilesGo covers /b under DOS).
+// a refused creation (WhereTheFilesGo covers /b under DOS). A /b@ stays in.
 std::vector<Example> ExamplesForDos(int exit_code) {
   std::vector<Example> kept;
   for (const Example& example : Examples()) {
     const std::string& tail = example.command_tail;
     if (example.exit_code != exit_code || tail.find_first_of("<>|") != std::string::npos) continue;
-    if (tail.find("/b") != std::string::npos || tail.find("/B") != std::string::npos) continue;
+    if (example.NamesAPlace()) continue;
     kept.push_back(example);
   }
   return kept;
@@ -50,7 +50,8 @@ TEST(TamrikOnDos, SetsTheVariableOfEveryGoodExampleThroughCall) {
   DosBox dos("values");
   dos.Put("C:\\TOOLS\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
   dos.MakeDirectory("C:\\OUT");
-  std::vector<std::string> lines;
+  // Run from the program's folder, so that /b@ writes where no /b does.
+  std::vector<std::string> lines = {"C:", "CD \\TOOLS"};
   for (std::size_t i = 0; i < examples.size(); ++i) {
     const std::string variable = examples[i].Variable();
     lines.push_back("SET " + BatchText(variable) + "=OLD");

@@ -36,7 +36,10 @@ TEST(InstalledTree, HoldsTheProgramTheManualPageAndTheDocuments) {
       "share/man/man1/tamrik.1",
       "share/doc/tamrik/README.md",
       "share/doc/tamrik/LICENSE",
-      "share/doc/tamrik/docs/help-screen.png",  // the README's picture
+      "share/doc/tamrik/CHANGELOG.md",
+      "share/doc/tamrik/docs/terminal.md",  // the pages the README links to
+      "share/doc/tamrik/docs/windows.md",
+      "share/doc/tamrik/docs/code-pages.md",
   };
   for (const std::string& file : files) {
     EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file;

@@ -51,9 +51,8 @@ std::set<std::string> ArchiveFiles(const std::string& list_command) {
 
 TEST(FreeDosPackage, HoldsTheLayoutInUpperCaseDosNames) {
   const std::set<std::string> expected = {
-      "APPINFO/TAMRIK.LSM",        "BIN/TAMRIK.EXE",
-      "DOC/TAMRIK/README.TXT",     "DOC/TAMRIK/LICENSE.TXT",
-      "SOURCE/TAMRIK/SOURCES.ZIP",
+      "APPINFO/TAMRIK.LSM",     "BIN/TAMRIK.EXE",        "DOC/TAMRIK/README.TXT",
+      "DOC/TAMRIK/LICENSE.TXT", "DOC/TAMRIK/TAMRIK.TXT", "SOURCE/TAMRIK/SOURCES.ZIP",
   };
   EXPECT_EQ(ArchiveFiles("unzip -Z1 " + Quoted(FreeDosZip())), expected);
 
@@ -128,9 +127,11 @@ TEST(FreeDosPackage, DosTextsAreCodePage437WithCrLf) {
   const std::string lsm = PackageFile("APPINFO/TAMRIK.LSM");
   const std::string readme = PackageFile("DOC/TAMRIK/README.TXT");
   const std::string license = PackageFile("DOC/TAMRIK/LICENSE.TXT");
+  const std::string manual = PackageFile("DOC/TAMRIK/TAMRIK.TXT");
   ExpectDosLineEnds("TAMRIK.LSM", lsm);
   ExpectDosLineEnds("README.TXT", readme);
   ExpectDosLineEnds("LICENSE.TXT", license);
+  ExpectDosLineEnds("TAMRIK.TXT", manual);
 
   EXPECT_EQ(readme.rfind("TAMRIK " + Version() + " ", 0), 0u)
       << "the README's title names the version";
@@ -138,7 +139,17 @@ TEST(FreeDosPackage, DosTextsAreCodePage437WithCrLf) {
   // in UTF-8 it would be three (E2 96 91).
   EXPECT_NE(readme.find('\xB0'), std::string::npos);
   EXPECT_EQ(readme.find("\xE2\x96\x91"), std::string::npos);
-  for (const char c : readme + license) {
+  // The manual is the manual page in full, plain text without groff's
+  // overstrikes (a backspace would fail the control character check).
+  for (const std::string heading : {"SYNOPSIS", "OPTIONS", "EXIT STATUS", "FILES", "EXAMPLES"}) {
+    EXPECT_NE(manual.find("\r\n" + heading + "\r\n"), std::string::npos) << heading;
+  }
+  EXPECT_NE(manual.find("CRASH\xB0\xB0\xB0\xB0"
+                        "255/"),
+            std::string::npos)
+      << "the CRASH record's example in code page 437";
+  EXPECT_NE(manual.find(Version()), std::string::npos) << "the manual names the version";
+  for (const char c : readme + license + manual) {
     const auto byte = static_cast<unsigned char>(c);
     EXPECT_TRUE(byte >= 0x20 || c == '\r' || c == '\n') << "control character " << int{byte};
   }

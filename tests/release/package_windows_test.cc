@@ -24,15 +24,22 @@ TEST(WindowsPackage, HoldsTheProgramAndItsTextsInCrLf) {
   ASSERT_EQ(list.status, 0) << list.output;
   const std::vector<std::string> names = Lines(list.output);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
-            (std::set<std::string>{"tamrik.exe", "README.txt", "LICENSE.txt"}));
+            (std::set<std::string>{"tamrik.exe", "tamrik.txt", "README.txt", "LICENSE.txt"}));
 
   const std::string readme = Shell("unzip -p " + Quoted(WindowsZip()) + " README.txt").output;
   EXPECT_EQ(readme.rfind("TAMRIK " + Str(VersionText) + " for Windows\r\n", 0), 0u) << readme;
   EXPECT_NE(readme.find("SET \"NAME=value\""), std::string::npos)
       << "the README describes the SET line for cmd.exe";
-  for (std::size_t at = 0; at < readme.size(); ++at) {
-    if (readme[at] == '\n') {
-      EXPECT_TRUE(at > 0 && readme[at - 1] == '\r') << "LF alone at " << at;
+  // The manual page in full, as text.
+  const std::string manual = Shell("unzip -p " + Quoted(WindowsZip()) + " tamrik.txt").output;
+  EXPECT_NE(manual.find("\r\nEXIT STATUS\r\n"), std::string::npos) << manual;
+  EXPECT_NE(manual.find("tamrik.exe"), std::string::npos) << "the manual names the Windows program";
+  for (const auto& [name, text] :
+       {std::pair{"README.txt", readme}, std::pair{"tamrik.txt", manual}}) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      if (text[at] == '\n') {
+        EXPECT_TRUE(at > 0 && text[at - 1] == '\r') << name << ": LF alone at " << at;
+      }
     }
   }
 }

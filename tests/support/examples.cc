@@ -1,4 +1,5 @@
-// Reads tests/data/examples.tsv (CMake passes its path as TAMRIK_EXAMPLES).
+// Reads tests/data/examples.tsv and tests/data/doc_examples.tsv (CMake passes
+// their paths as TAMRIK_EXAMPLES and TAMRIK_DOC_EXAMPLES).
 #include "support/examples.h"
 
 #include <gtest/gtest.h>
@@ -41,44 +42,111 @@ std::string Example::Variable() const {
   return Unescaped(set_line.substr(4, EqualsSign(set_line) - 4));
 }
 
+bool Example::NamesAPlace() const {
+  const std::string words = " " + command_tail + " ";
+  for (std::size_t at = words.find("/b"); at != std::string::npos; at = words.find("/b", at + 1)) {
+    if (words.compare(at - 1, 5, " /b@ ") != 0) return true;
+  }
+  return words.find("/B") != std::string::npos;
+}
+
 std::string Example::Value() const {
   return Unescaped(set_line.substr(EqualsSign(set_line) + 1));
 }
 
-std::vector<Example> Examples() {
-  std::vector<Example> examples;
-  std::ifstream in(TAMRIK_EXAMPLES);
+namespace {
+
+// The result columns that both tables share: exit code, then the SET line and
+// "-", or the headline and the detail. False when they fit neither form.
+bool ReadOutcome(const std::vector<std::string>& fields, std::size_t first, Example& example) {
+  const std::string& code = fields[first];
+  const std::string& text = fields[first + 1];
+  const std::string& detail = fields[first + 2];
+  if (code == "0" && text.starts_with("SET ") && EqualsSign(text) != std::string::npos &&
+      detail == "-") {
+    example.set_line = text;
+    return true;
+  }
+  if (code == "255" && !text.empty()) {
+    example.exit_code = 255;
+    example.headline = text;
+    example.detail = detail;
+    return true;
+  }
+  return false;
+}
+
+// The command tail of a document's line: the words after the program's
+// name, with the batch parameter in place of %1.
+std::string TailOf(const std::string& line, const std::string& parameter) {
+  std::string tail = line.substr(line.find(' ') + 1);
+  for (std::size_t at = tail.find("%1"); at != std::string::npos; at = tail.find("%1", at)) {
+    tail.replace(at, 2, parameter);
+    at += parameter.size();
+  }
+  return tail;
+}
+
+// Calls `row` with the fields and the place of every row of `path`.
+template <typename Row>
+bool ReadTable(const char* path, Row row) {
+  std::ifstream in(path);
   if (!in) {
-    ADD_FAILURE() << "cannot read " << TAMRIK_EXAMPLES;
-    return examples;
+    ADD_FAILURE() << "cannot read " << path;
+    return false;
   }
   std::string line;
   for (unsigned number = 1; std::getline(in, line); ++number) {
     if (line.empty() || line[0] == '#') continue;
-    const std::vector<std::string> fields = Fields(line);
-    const std::string where = std::string(TAMRIK_EXAMPLES) + ":" + std::to_string(number);
+    row(Fields(line), std::string(path) + ":" + std::to_string(number));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<Example> Examples() {
+  std::vector<Example> examples;
+  ReadTable(TAMRIK_EXAMPLES, [&](const std::vector<std::string>& fields, const std::string& where) {
+    Example example;
     if (fields.size() != 5) {
       ADD_FAILURE() << where << ": " << fields.size() << " fields instead of 5";
-      continue;
+      return;
     }
-    Example example;
     example.name = fields[0];
     example.command_tail = fields[1];
-    if (fields[2] == "0" && fields[3].starts_with("SET ") &&
-        EqualsSign(fields[3]) != std::string::npos && fields[4] == "-") {
-      example.set_line = fields[3];
-    } else if (fields[2] == "255" && !fields[3].empty()) {
-      example.exit_code = 255;
-      example.headline = fields[3];
-      example.detail = fields[4];
-    } else {
+    if (!ReadOutcome(fields, 2, example)) {
       ADD_FAILURE() << where << ": neither \"0, SET line, -\" nor \"255, headline, detail\"";
-      continue;
+      return;
     }
     examples.push_back(example);
-  }
+  });
+  for (const DocumentExample& document : DocumentExamples()) examples.push_back(document.example);
   if (examples.empty()) ADD_FAILURE() << TAMRIK_EXAMPLES << " holds no examples";
   return examples;
+}
+
+std::vector<DocumentExample> DocumentExamples() {
+  std::vector<DocumentExample> rows;
+  ReadTable(
+      TAMRIK_DOC_EXAMPLES, [&](const std::vector<std::string>& fields, const std::string& where) {
+        if (fields.size() != 5 || fields[0].find(' ') == std::string::npos) {
+          ADD_FAILURE() << where << ": not a document line, a parameter and three result fields";
+          return;
+        }
+        DocumentExample row;
+        row.line = fields[0];
+        const std::string parameter = fields[1] == "-" ? "" : fields[1];
+        row.example.name = "document line \"" + row.line + "\"" +
+                           (fields[1] == "-" ? "" : " with %1 = \"" + parameter + "\"");
+        row.example.command_tail = TailOf(row.line, parameter);
+        if (!ReadOutcome(fields, 2, row.example)) {
+          ADD_FAILURE() << where << ": neither \"0, SET line, -\" nor \"255, headline, detail\"";
+          return;
+        }
+        rows.push_back(row);
+      });
+  return rows;
 }
 
 }  // namespace tamrik

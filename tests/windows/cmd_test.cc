@@ -117,13 +117,12 @@ TEST(CmdExe, CallSetsTheValueOfEverySpecialExactly) {
 // The table's good examples, as a batch file passes them on: the SET line
 // that each writes, in its cmd.exe form, and the value that CALL gives the
 // variable, as SET shows it (wine's ECHO would expand a "%" in the value
-// once more). The places of /b differ between the targets, so its rows are
-// left out (WhereTheFilesGo covers /b).
+// once more). The places of /b differ between the targets, so rows that
+// name one are left out (WhereTheFilesGo covers /b); /b@ runs as it stands.
 TEST(CmdExe, SetsTheVariableOfEveryGoodExampleThroughCall) {
   std::vector<Example> examples;
   for (const Example& example : Examples()) {
-    const std::string& tail = example.command_tail;
-    if (!example.Succeeds() || tail.find("/b") != std::string::npos) continue;
+    if (!example.Succeeds() || example.NamesAPlace()) continue;
     examples.push_back(example);
   }
   ASSERT_FALSE(examples.empty());
@@ -182,7 +181,7 @@ TEST(CmdExe, ExitCodesDebugLogAndEarlierFiles) {
     // The refusals of < > | belong to the DOS shell's SET line, and /b
     // places differ between the targets.
     if (example.Succeeds() || example.headline.starts_with("Invalid character") ||
-        example.command_tail.find("/b") != std::string::npos) {
+        example.NamesAPlace()) {
       continue;
     }
     rows.push_back(
