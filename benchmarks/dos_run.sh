@@ -3,8 +3,11 @@
 # processor at a fixed rate (core=normal, cputype=386) while BENCH.EXE starts
 # the README's example there again and again and counts the BIOS timer's
 # ticks, so the figure is the emulated machine's time, not the host's. It
-# times the shipped TAMRIK.EXE and the plain linked image (dos/unpacked/) and
-# prints milliseconds per run and their ratio for each rate.
+# times the shipped TAMRIK.EXE and the plain linked image (made from the
+# linked ELF file in dos/linked/) and prints milliseconds per run and their
+# ratio for each rate; when the two are the same file it is timed once.
+# SHIPPED=path times another TAMRIK.EXE as the shipped one, such as an older
+# build's.
 #   benchmarks/dos_run.sh            prints the table
 #   benchmarks/dos_run.sh --readme   also puts it into README.md's speed section
 # It builds the release preset first (quietly). It passes or fails nothing, and
@@ -28,8 +31,11 @@ tools/quietly.sh cmake --build --preset "$preset" -j2 --target tamrik_exe bench_
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/C/SHIPPED" "$scratch/C/PLAIN" "$scratch/HOME"
-cp "$build/dos/TAMRIK.EXE" "$scratch/C/SHIPPED/"
-cp "$build/dos/unpacked/TAMRIK.EXE" "$scratch/C/PLAIN/"
+shipped_exe=${SHIPPED:-$build/dos/TAMRIK.EXE}
+cp "$shipped_exe" "$scratch/C/SHIPPED/TAMRIK.EXE"
+objcopy -O binary "$build/dos/linked/TAMRIK.EXE.elf" "$scratch/C/PLAIN/TAMRIK.EXE"
+same=0
+cmp -s "$scratch/C/SHIPPED/TAMRIK.EXE" "$scratch/C/PLAIN/TAMRIK.EXE" && same=1
 cp "$build/dos/BENCH.EXE" "$scratch/C/"
 
 # Prints the ticks of `runs` runs of one program at one rate.
@@ -55,17 +61,20 @@ measure() {
 # A tick of the BIOS timer is 65,536 / 1,193,182 seconds.
 per_run() { awk -v t="$1" -v n="$2" 'BEGIN { printf "%.2f", t * 65536 / 1193.182 / n }'; }
 
-shipped_size=$(stat -c %s "$build/dos/TAMRIK.EXE")
-plain_size=$(stat -c %s "$build/dos/unpacked/TAMRIK.EXE")
+shipped_size=$(stat -c %s "$scratch/C/SHIPPED/TAMRIK.EXE")
+plain_size=$(stat -c %s "$scratch/C/PLAIN/TAMRIK.EXE")
 # 17640 -> 17,640
 thousands() { echo "$1" | sed -e ':a' -e 's/\([0-9]\)\([0-9]\{3\}\)\($\|,\)/\1,\2\3/' -e 'ta'; }
 commit=$(git rev-parse --short HEAD 2>/dev/null || echo "unknown")
-table="| DOSBox cycles (core=normal, cputype=386) | TAMRIK.EXE, $(thousands "$shipped_size") bytes | plain image, $(thousands "$plain_size") bytes | ratio |
+plain_title="plain image, $(thousands "$plain_size") bytes"
+[ "$same" = 0 ] || plain_title="plain image (the same file)"
+table="| DOSBox cycles (core=normal, cputype=386) | TAMRIK.EXE, $(thousands "$shipped_size") bytes | $plain_title | ratio |
 |---|---|---|---|"
 for i in "${!rates[@]}"; do
   rate=${rates[i]} runs=${counts[i]}
   shipped=$(per_run "$(measure "$rate" "$runs" SHIPPED)" "$runs")
-  plain=$(per_run "$(measure "$rate" "$runs" PLAIN)" "$runs")
+  plain=$shipped
+  [ "$same" = 1 ] || plain=$(per_run "$(measure "$rate" "$runs" PLAIN)" "$runs")
   ratio=$(awk -v s="$shipped" -v p="$plain" 'BEGIN { printf "%.2f", (p > 0 ? s / p : 0) }')
   table+="
 | $(thousands "$rate"), $(thousands "$runs") runs | $shipped ms | $plain ms | $ratio |"
