@@ -74,7 +74,8 @@ std::uint16_t Ticks() {
 
 unsigned ParseNumber(TextView text) {
   unsigned value = 0;
-  for (unsigned i = 0; i < text.Length(); ++i) value = value * 10 + static_cast<unsigned>(text[i] - '0');
+  for (unsigned i = 0; i < text.Length(); ++i)
+    value = value * 10 + static_cast<unsigned>(text[i] - '0');
   return value;
 }
 
