@@ -424,6 +424,57 @@ TEST(TamrikOnDos, RunsOnA386AndOnDos2) {
   EXPECT_EQ(dos.Read("C:\\TOOLS\\SETVAR.BAT"), BatchFile("SET X=386"));
 }
 
+// The shell keeps its variables in a block of fixed size: filled, it drops a
+// SET without a word. Each row runs with the environment as the rows before
+// left it; the first SETs fill the block.
+TEST(TamrikOnDos, FullEnvironmentIsRefusedBeforeSetvarIsWritten) {
+  const std::string value(60, 'x');
+  const std::string other(60, 'y');
+  struct Row {
+    const char* name;
+    std::string before;  // a batch line before the run, or empty
+    std::string switches;
+    int exit_code;
+  };
+  const std::vector<Row> rows = {
+      {"no room for a new variable", "", "/nNEW /v" + value, 255},
+      {"an existing variable gives its room back", "", "/nV1 /v" + other, 0},
+      {"room again once a variable is gone", "SET V2=", "/nNEW /v" + value, 0},
+      {"an empty value removes the variable", "", "/nV3 /v", 0},
+  };
+  DosBox dos("full_environment");
+  dos.MakeDirectory("C:\\OUT");
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 25; ++i) lines.push_back("SET V" + std::to_string(i) + "=" + value);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string dir = "C:\\R" + std::to_string(i);
+    dos.Put(dir + "\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
+    if (!rows[i].before.empty()) lines.push_back(rows[i].before);
+    lines.push_back(dir + "\\TAMRIK.EXE " + rows[i].switches);
+    lines.push_back(DosBox::SaveErrorLevel(Numbered("E", i)));
+    lines.push_back("IF EXIST " + dir + "\\SETVAR.BAT CALL " + dir + "\\SETVAR.BAT");
+  }
+  // What the shell holds once the SETVAR.BATs have run.
+  lines.push_back("ECHO [%V1%][%NEW%][%V3%]>C:\\OUT\\VALUES.TXT");
+  dos.Run(lines);
+  EXPECT_EQ(dos.Read("C:\\OUT\\VALUES.TXT"), "[" + other + "][" + value + "][]\r\n");
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    const std::string dir = "C:\\R" + std::to_string(i);
+    EXPECT_EQ(dos.ErrorLevel(Numbered("E", i)), rows[i].exit_code);
+    EXPECT_EQ(dos.Exists(dir + "\\SETVAR.BAT"), rows[i].exit_code == 0);
+    if (rows[i].exit_code == 0) continue;
+    const std::string log = dos.Read(dir + "\\DEBUG.TXT").value_or("");
+    std::smatch free;
+    ASSERT_TRUE(std::regex_search(
+        log, free,
+        std::regex("No room in the environment for NEW.SET needs 65 bytes, ([0-9]+) are free: "
+                   "CONFIG.SYS can enlarge it, SHELL=\\.\\.\\. /E:size")))
+        << log;
+    EXPECT_LT(std::stoi(free[1].str()), 65);
+  }
+}
+
 // On a drive that DOS cannot write, the debug log cannot be made either: the
 // run ends with a run-time error whose number is DOS's error code.
 TEST(TamrikOnDos, RunTimeErrorWhenTheDebugLogCannotBeMade) {
