@@ -21,6 +21,9 @@ constexpr std::uint8_t kSystemBios = 0x15;
 
 std::uint8_t attribute = 0x07;
 std::uint16_t startup_mode = 3;
+// Started in a mode without 80-column text: mode 3 is set once something is
+// about to be shown, so that a silent run leaves the screen as it was.
+bool text_mode_pending = false;
 
 struct Position {
   std::uint8_t column, row;
@@ -123,6 +126,7 @@ void SetBackground(std::uint8_t colour) {
 
 void WriteConsole(TextView text) {
   CheckBreak();
+  ShowTextScreen();
   Position at = GetCursor();
   for (unsigned i = 0; i < text.Length(); ++i) {
     const char c = text[i];
@@ -148,26 +152,38 @@ void WriteConsoleLineEnd() {
 }
 
 void ClearToEndOfLine() {
+  // Nothing of this program's is on a screen it has not switched yet.
+  if (text_mode_pending) return;
   const Position at = GetCursor();
   Video(0x0600, AttributeInBh(), MakeWord(at.row, at.column),
         MakeWord(at.row, static_cast<std::uint8_t>(Columns() - 1)));
 }
 
 void ClearScreen() {
+  ShowTextScreen();
   Video(0x0600, AttributeInBh(), 0, BottomRight());
   SetCursor({0, 0});
 }
 
 std::uint8_t CursorColumn() {
+  ShowTextScreen();
   return static_cast<std::uint8_t>(GetCursor().column + 1);
 }
 std::uint8_t CursorRow() {
+  ShowTextScreen();
   return static_cast<std::uint8_t>(GetCursor().row + 1);
 }
 
 void MoveCursor(std::uint8_t column, std::uint8_t row) {
+  ShowTextScreen();
   if (column < 1 || column > Columns() || row < 1 || row > Rows()) return;
   SetCursor({static_cast<std::uint8_t>(column - 1), static_cast<std::uint8_t>(row - 1)});
+}
+
+void ShowTextScreen() {
+  if (!text_mode_pending) return;
+  text_mode_pending = false;
+  Video(0x0003);
 }
 
 char ReadKey() {
@@ -206,10 +222,13 @@ namespace dos {
 void InitConsole() {
   // A Ctrl-Break pressed before the program started is not the program's.
   PokeByte(kBiosDataSegment, kBdaBreakFlag, PeekByte(kBiosDataSegment, kBdaBreakFlag) & 0x7F);
-  std::uint8_t mode = LowByte(Video(0x0F00).ax) & 0x7F;  // bit 7: memory was not cleared
+  const std::uint8_t mode = LowByte(Video(0x0F00).ax) & 0x7F;  // bit 7: memory was not cleared
   if (mode > 3 && mode != 7) {
-    Video(0x0003);
-    mode = 3;
+    // What mode 3 will have: a cleared screen of 25 rows.
+    text_mode_pending = true;
+    attribute = 0x07;
+    startup_mode = 3;
+    return;
   }
   attribute = HighByte(Video(0x0800, PageInBh()).ax) & 0x7F;
   startup_mode = mode;
