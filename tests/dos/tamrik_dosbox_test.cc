@@ -475,6 +475,27 @@ TEST(TamrikOnDos, FullEnvironmentIsRefusedBeforeSetvarIsWritten) {
   }
 }
 
+// Keys typed ahead are for the programs after TAMRIK, whatever it shows,
+// including those that only a 101-key keyboard has.
+TEST(TamrikOnDos, TypedAheadKeysSurvive) {
+  const std::vector<std::string> runs = {"/?", "/v1 /jX", "/v1"};
+  DosBox dos("typed_ahead");
+  dos.Put("C:\\TOOLS\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
+  dos.Put("C:\\PROBE.EXE", DosProgram("PROBE.EXE"));
+  dos.MakeDirectory("C:\\OUT");
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    lines.push_back("C:\\PROBE.EXE KEYS");
+    lines.push_back("C:\\TOOLS\\TAMRIK.EXE " + runs[i]);
+    lines.push_back("C:\\PROBE.EXE LIST " + Numbered("K", i));
+  }
+  dos.Run(lines);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(runs[i]);
+    EXPECT_EQ(dos.Read(Numbered("K", i)), "8500 8600 8D00 9100 1E61 \r\n");
+  }
+}
+
 // On a drive that DOS cannot write, the debug log cannot be made either: the
 // run ends with a run-time error whose number is DOS's error code.
 TEST(TamrikOnDos, RunTimeErrorWhenTheDebugLogCannotBeMade) {

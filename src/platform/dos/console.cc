@@ -84,14 +84,23 @@ void NextRow(Position& at) {
 // The BIOS sets bit 7 of the break flag when Ctrl-Break is pressed; nothing
 // clears it but a program.
 constexpr std::uint8_t kCtrlC = 0x03;
+// The keyboard buffer's head and tail, offsets into the BIOS data segment.
+constexpr std::uint16_t kBdaKeyHead = 0x1A;
+constexpr std::uint16_t kBdaKeyTail = 0x1C;
+constexpr std::uint16_t kBdaKeyboardFlags = 0x96;  // bit 4: a 101-key keyboard
+constexpr std::uint8_t kEnhancedKeyboard = 0x10;
 
 bool BreakPressed() {
   if (DosBreakFlag != 0 || (PeekByte(kBiosDataSegment, kBdaBreakFlag) & 0x80) != 0) return true;
   // Ctrl-C only goes into the keyboard buffer (the BIOS puts a zero word
-  // there for Ctrl-Break too); look at the key that would be read next.
-  const Registers next = Bios(kKeyboardBios, 0x0100);
-  if ((next.flags & kZeroFlag) != 0) return false;
-  return next.ax == 0 || LowByte(next.ax) == kCtrlC;
+  // there for Ctrl-Break too). The key that would be read next is looked at
+  // in the buffer itself: function 01h of a BIOS for the 101-key keyboard
+  // throws away the keys that only that keyboard has (F11, Ctrl+Up, ...),
+  // and the user typed them ahead for the next program.
+  const std::uint16_t head = PeekWord(kBiosDataSegment, kBdaKeyHead);
+  if (head == PeekWord(kBiosDataSegment, kBdaKeyTail)) return false;
+  const std::uint16_t next = PeekWord(kBiosDataSegment, head);
+  return next == 0 || LowByte(next) == kCtrlC;
 }
 
 // Ctrl-Break or Ctrl-C since the last console output ends the program. The
@@ -101,7 +110,9 @@ void CheckBreak() {
   if (!BreakPressed()) return;
   DosBreakFlag = 0;
   PokeByte(kBiosDataSegment, kBdaBreakFlag, PeekByte(kBiosDataSegment, kBdaBreakFlag) & 0x7F);
-  while ((Bios(kKeyboardBios, 0x0100).flags & kZeroFlag) == 0) Bios(kKeyboardBios, 0x0000);
+  DisableInterrupts();
+  PokeWord(kBiosDataSegment, kBdaKeyHead, PeekWord(kBiosDataSegment, kBdaKeyTail));
+  EnableInterrupts();
   Halt(kExitError);
 }
 
@@ -187,7 +198,13 @@ void ShowTextScreen() {
 }
 
 char ReadKey() {
-  return static_cast<char>(LowByte(Bios(kKeyboardBios, 0x0000).ax));
+  // A 101-key keyboard's own keys are read with the function that knows
+  // them; function 00h would pass over them to a later key.
+  const bool enhanced = (PeekByte(kBiosDataSegment, kBdaKeyboardFlags) & kEnhancedKeyboard) != 0;
+  const std::uint16_t key = Bios(kKeyboardBios, enhanced ? 0x1000 : 0x0000).ax;
+  // Function 10h gives E0h for the grey keys (arrows, Insert, ...).
+  if (LowByte(key) == 0xE0 && HighByte(key) != 0) return '\0';
+  return static_cast<char>(LowByte(key));
 }
 
 void ToneOn(std::uint16_t hertz) {
