@@ -15,7 +15,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/release"
 program="$build/src/tamrik"
 exe="$build/dos/TAMRIK.EXE"
-unpacked="$build/dos/unpacked/TAMRIK.EXE"
 args=(/v000345 /nMYVAR '/c$' /sL /i5 /b@)
 
 "$root/tools/install_packages.sh" cmake ninja-build g++ g++-multilib hyperfine
@@ -100,7 +99,7 @@ else
   echo "malloc:               not counted (gdb is not installed)"
 fi
 
-# The MZ header of the packed program: bytes in the last page (offset 2),
+# The MZ header of TAMRIK.EXE: bytes in the last page (offset 2),
 # 512-byte pages (4), header paragraphs (8), minimum (10) and maximum (12)
 # extra paragraphs.
 word() { od -An -tu2 -j "$2" -N2 "$1" | tr -d ' '; }
@@ -112,6 +111,6 @@ max_extra=$(word "$exe" 12)
 file_size=$((last_page == 0 ? pages * 512 : (pages - 1) * 512 + last_page))
 load=$(((file_size - header * 16 + 15) / 16))
 memory=$((16 + load + min_extra))
-echo "TAMRIK.EXE:           $(stat -c %s "$exe") bytes packed, $(stat -c %s "$unpacked") unpacked"
+echo "TAMRIK.EXE:           $(stat -c %s "$exe") bytes"
 echo "DOS memory:           $memory paragraphs ($((memory * 16)) bytes): PSP 16," \
   "load module $load, extra $min_extra (minimum; maximum $max_extra)"

@@ -29,6 +29,7 @@ void Beep(std::uint16_t hertz) {
 // The record could not be written, so the log cannot tell what happened: say
 // it on the last row, where it cannot be missed, and wait for the user.
 void ReportFailedRecord(std::uint16_t code, TextView label, TextView text) {
+  platform::ShowTextScreen();
   const std::uint8_t row = ScreenRows();
   Text line;
   line += kShade;

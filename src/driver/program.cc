@@ -9,9 +9,11 @@
 #include "driver/transform_value.h"
 #include "platform/command_line.h"
 #include "platform/entry.h"
+#include "platform/environment.h"
 #include "platform/program_end.h"
 #include "screen/mouse.h"
 #include "screen/video_adapter.h"
+#include "text/text_utilities.h"
 
 namespace tamrik {
 
@@ -25,6 +27,18 @@ void ReadTextField(ShortText<Capacity>& field, char letter, bool upper, TextView
   ShortText<80> value;
   ReadTextSwitch(CommandTail, letter, upper, allowed, field, value);
   field = value;
+}
+
+// SET would drop the variable without a word, and the caller would go on
+// with its old value.
+void RefuseFullEnvironment() {
+  const platform::EnvironmentRoom room =
+      platform::RoomForVariable(Settings.VarName, Settings.DataText);
+  if (room.needed <= room.free) return;
+  FatalExit(platform::kExitError, "No room in the environment for " + Settings.VarName,
+            "SET needs " + IntToText(static_cast<std::int32_t>(room.needed)) + " bytes, " +
+                IntToText(static_cast<std::int32_t>(room.free)) +
+                " are free: CONFIG.SYS can enlarge it, SHELL=... /E:size");
 }
 
 }  // namespace
@@ -42,6 +56,7 @@ void RunProgram() {
   if (CommandTail.Empty() || CommandTail.View().Contains("/?")) HelpScreen();
   ReadSettings();
   TransformValue();
+  RefuseFullEnvironment();
   WriteBatchFile();
   platform::Halt(platform::kExitSuccess);
 }

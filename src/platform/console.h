@@ -4,9 +4,11 @@
 // attribute (text_attribute.h), wrapping at the right edge and scrolling at
 // the bottom row. Columns and rows count from 1.
 //
-// The console starts in a text mode (a graphics mode is replaced by mode 3)
-// and takes over the attribute of the cell under the cursor, without blink,
-// so that the program's plain text looks like what was already on screen.
+// The console works in a text mode: a graphics mode is replaced by mode 3
+// (on DOS only once something is shown, so that a silent run leaves the
+// screen alone). It takes over the attribute of the cell under the cursor,
+// without blink, so that the program's plain text looks like what was
+// already on screen.
 // Ctrl-Break is noticed at the next console output and ends the program with
 // kExitError, through the exit procedures (program_end.h).
 #pragma once
@@ -39,6 +41,10 @@ std::uint8_t CursorColumn();
 std::uint8_t CursorRow();
 // Does nothing for a position off the screen.
 void MoveCursor(std::uint8_t column, std::uint8_t row);
+
+// Readies the screen for direct writes to its memory, as console output
+// does: a start-up mode without 80-column text is replaced here at the latest.
+void ShowTextScreen();
 
 // Waits for a key; a key without a character (arrows, function keys) gives 0.
 char ReadKey();

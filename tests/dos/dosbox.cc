@@ -95,6 +95,7 @@ void DosBox::Run(const std::vector<std::string>& lines) {
   config << "[sdl]\noutput=surface\n"
          << "[dosbox]\nmachine=svga_s3\nmemsize=4\n"
          << "[cpu]\ncycles=max\n"
+         << (cputype_.empty() ? "" : "core=normal\ncputype=" + cputype_ + "\n")
          << "[mixer]\nnosound=true\n"
          << "[autoexec]\n"
          << "mount c \"" << (root_ / "C").string() << "\"\n"

@@ -32,6 +32,10 @@ class DosBox {
   void Put(const std::string& dos_path, const std::string& bytes);
   void MakeDirectory(const std::string& dos_path);
 
+  // Emulates the given processor of DOSBox's (cputype: "386", "486_slow",
+  // ...) with its plain interpreting core, in place of the fastest there is.
+  void UseCpu(const std::string& cputype) { cputype_ = cputype; }
+
   // Runs the lines as a batch file with echo off, from C:\ as current
   // directory, and waits for DOSBox to end. The test fails when the batch
   // file did not run to its end.
@@ -50,6 +54,7 @@ class DosBox {
   std::filesystem::path HostPath(const std::string& dos_path) const;
 
   std::filesystem::path root_;
+  std::string cputype_;
 };
 
 }  // namespace tamrik::dos_test

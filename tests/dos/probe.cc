@@ -14,6 +14,14 @@
 //                     with 255
 //   PROBE CTRLC       puts Ctrl-C into the keyboard buffer, then the same
 //   PROBE WRITE text  writes the text to the console
+//   PROBE FILL        fills the graphics memory at A000h and the text memory
+//                     at B800h with a pattern
+//   PROBE VIDEO file  writes the video mode, columns and rows of the BIOS
+//                     data area and a checksum of the memory that FILL fills
+//   PROBE KEYS        types ahead F11, F12, Ctrl+Up, Ctrl+Down and "a"
+//                     (int 16h function 05h)
+//   PROBE LIST file   takes every key out of the keyboard buffer (functions
+//                     11h and 10h) and writes them as hex words
 //   PROBE STATICS file  writes a zero-initialised variable and one that a
 //                     static constructor set (the BIOS's memory size), then
 //                     leaves the first non-zero for the next run of PROBE,
@@ -122,6 +130,71 @@ void PressCtrlBreak() {
   CallInterrupt(0x1B, registers);
 }
 
+// The video memory that a graphics or text mode shows: 64 KiB at A000h and
+// 32 KiB at B800h.
+constexpr std::uint16_t kFilled[][2] = {{0xA000, 0}, {0xB800, 0x8000}};
+
+void Fill() {
+  for (const auto& area : kFilled) {
+    std::uint16_t offset = 0;
+    do {
+      PokeByte(area[0], offset, static_cast<std::uint8_t>(offset * 7 + (offset >> 8)));
+    } while (++offset != area[1]);
+  }
+}
+
+void Video(TextView name) {
+  std::uint32_t sum = 0;
+  for (const auto& area : kFilled) {
+    std::uint16_t offset = 0;
+    do {
+      sum = sum * 31 + PeekByte(area[0], offset);
+    } while (++offset != area[1]);
+  }
+  TextFile file;
+  Bind(file, name);
+  Create(file);
+  Write(file, IntToText(PeekByte(0x40, 0x49)) + " " + IntToText(PeekByte(0x40, 0x4A)) + " " +
+                  IntToText(PeekByte(0x40, 0x84) + 1) + " " +
+                  IntToText(static_cast<std::int32_t>(sum & 0x7FFFFFFF)));
+  WriteLineEnd(file);
+  Close(file);
+}
+
+void TypeAhead() {
+  constexpr std::uint16_t kKeys[] = {0x8500, 0x8600, 0x8D00, 0x9100, 0x1E61};
+  for (std::uint16_t key : kKeys) {
+    Registers registers;
+    registers.ax = 0x0500;
+    registers.cx = key;
+    CallInterrupt(0x16, registers);
+  }
+}
+
+char HexDigit(unsigned value) {
+  return static_cast<char>(value < 10 ? '0' + value : 'A' + value - 10);
+}
+
+void ListKeys(TextView name) {
+  TextFile file;
+  Bind(file, name);
+  Create(file);
+  for (;;) {
+    Registers check;
+    check.ax = 0x1100;
+    CallInterrupt(0x16, check);
+    if ((check.flags & 0x0040) != 0) break;  // zero flag: the buffer is empty
+    Registers read;
+    read.ax = 0x1000;
+    CallInterrupt(0x16, read);
+    Text word;
+    for (int shift = 12; shift >= 0; shift -= 4) word += HexDigit(read.ax >> shift & 0xFu);
+    Write(file, word + " ");
+  }
+  WriteLineEnd(file);
+  Close(file);
+}
+
 void PressCtrlC() {
   Registers registers;
   registers.ax = 0x0500;
@@ -148,6 +221,14 @@ void ProgramEntry() {
     Statics(ParamStr(2));
   } else if (command == "WRITE") {
     WriteConsole(ParamStr(2));
+  } else if (command == "FILL") {
+    Fill();
+  } else if (command == "VIDEO") {
+    Video(ParamStr(2));
+  } else if (command == "KEYS") {
+    TypeAhead();
+  } else if (command == "LIST") {
+    ListKeys(ParamStr(2));
   } else if (command == "CTRLC") {
     PressCtrlC();
     WriteConsole("not halted");

@@ -110,5 +110,51 @@ TEST(ScreenOnDos, MatchesTheEmulatedPc) {
   }
 }
 
+// A run that shows nothing leaves the video mode and every byte of video
+// memory as they were, in modes that the console cannot write to; one that
+// shows a message switches to mode 3 for it.
+TEST(ScreenOnDos, SilentRunLeavesTheScreenAlone) {
+  struct Row {
+    const char* name;
+    const char* mode;  // AX of the video BIOS call that sets it
+    const char* switches;
+    bool untouched;
+  };
+  const std::vector<Row> rows = {
+      {"VGA graphics 13h", "0013", "/v1", true}, {"CGA graphics 04h", "0004", "/v1", true},
+      {"CGA graphics 06h", "0006", "/v1", true}, {"132x43 text 54h", "0054", "/v1", true},
+      {"132x25 text 55h", "0055", "/v1", true},  {"a message in 13h", "0013", "/v1 /jX", false},
+  };
+  DosBox dos("silent_screen");
+  dos.Put("C:\\TOOLS\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
+  dos.Put("C:\\PROBE.EXE", DosProgram("PROBE.EXE"));
+  dos.MakeDirectory("C:\\OUT");
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string n = std::to_string(i);
+    lines.push_back(std::string("C:\\PROBE.EXE MODE ") + rows[i].mode);
+    lines.push_back("C:\\PROBE.EXE FILL");
+    lines.push_back("C:\\PROBE.EXE VIDEO C:\\OUT\\B" + n + ".TXT");
+    lines.push_back(std::string("C:\\TOOLS\\TAMRIK.EXE ") + rows[i].switches);
+    lines.push_back(DosBox::SaveErrorLevel("C:\\OUT\\E" + n + ".TXT"));
+    lines.push_back("C:\\PROBE.EXE VIDEO C:\\OUT\\A" + n + ".TXT");
+  }
+  lines.push_back("C:\\PROBE.EXE MODE 0003");
+  dos.Run(lines);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    const std::string n = std::to_string(i);
+    const std::string before = dos.Read("C:\\OUT\\B" + n + ".TXT").value_or("none");
+    const std::string after = dos.Read("C:\\OUT\\A" + n + ".TXT").value_or("none");
+    EXPECT_EQ(dos.ErrorLevel("C:\\OUT\\E" + n + ".TXT"), rows[i].untouched ? 0 : 255);
+    EXPECT_NE(before.rfind("3 80 25 ", 0), 0u) << before;
+    if (rows[i].untouched) {
+      EXPECT_EQ(after, before);
+    } else {
+      EXPECT_EQ(after.rfind("3 80 25 ", 0), 0u) << after;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tamrik::dos_test

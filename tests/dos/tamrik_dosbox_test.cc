@@ -3,8 +3,10 @@
 // the files it left behind.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -331,6 +333,168 @@ TEST(TamrikOnDos, FilesAreReplacedWholeOrLeftAlone) {
   }
   EXPECT_EQ(dos.Read("E:\\SETVAR.BAT"), longer_batch);
   EXPECT_FALSE(dos.Exists("E:\\SETVAR.$$$"));
+}
+
+// What a host command wrote to its standard output.
+std::string CommandOutput(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, n);
+  pclose(pipe);
+  return output;
+}
+
+// The address of a symbol of the linked program, or -1.
+long SymbolAddress(const std::string& elf, const std::string& name) {
+  std::istringstream lines(CommandOutput("'" TAMRIK_NM "' '" + elf + "'"));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string address, type, symbol;
+    if (fields >> address >> type >> symbol && symbol == name)
+      return std::stol(address, nullptr, 16);
+  }
+  return -1;
+}
+
+// The first instructions of TAMRIK.EXE must run on any PC, so that an 8086 or
+// a 286 gets the processor message instead of hanging: up to DosCpuChecked
+// they are 8086 instructions, which means no operand- or address-size prefix,
+// no FS or GS, no two-byte opcode and none of the 80186's additions.
+TEST(TamrikOnDos, CodeBeforeTheProcessorCheckIs8086Only) {
+  const std::string elf = std::string(TAMRIK_DOS_DIR) + "/linked/TAMRIK.EXE.elf";
+  const std::string exe = std::string(TAMRIK_DOS_DIR) + "/TAMRIK.EXE";
+  const long start = SymbolAddress(elf, "_start");
+  const long checked = SymbolAddress(elf, "DosCpuChecked");
+  ASSERT_GT(start, 0);
+  ASSERT_GT(checked, start);
+  // The MZ header's IP (offset 14h) is where DOS starts the program; the load
+  // module, from file offset 20h, is the image from 100h on.
+  const std::string bytes = DosProgram("TAMRIK.EXE");
+  ASSERT_GT(bytes.size(), 0x20u);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0x14]) | static_cast<unsigned char>(bytes[0x15]) << 8,
+            start);
+  const std::string listing =
+      CommandOutput("'" TAMRIK_OBJDUMP "' -D -b binary -m i8086 --start-address=" +
+                    std::to_string(0x20 + start - 0x100) +
+                    " --stop-address=" + std::to_string(0x20 + checked - 0x100) + " '" + exe + "'");
+  const std::regex instruction(R"(^\s*[0-9a-f]+:\t([0-9a-f ]+?)\s*\t(.*)$)");
+  unsigned count = 0;
+  bool calls_dos = false;
+  std::istringstream lines(listing);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (!std::regex_match(line, match, instruction)) continue;
+    SCOPED_TRACE(line);
+    ++count;
+    calls_dos = calls_dos || match[2].str().find("int    $0x21") != std::string::npos;
+    EXPECT_EQ(match[2].str().find("(bad)"), std::string::npos);
+    std::istringstream hex(match[1].str());
+    unsigned opcode = 0;
+    // Segment overrides, LOCK and REP come before the opcode on an 8086 too.
+    while (hex >> std::hex >> opcode) {
+      if (opcode != 0x26 && opcode != 0x2E && opcode != 0x36 && opcode != 0x3E && opcode != 0xF0 &&
+          opcode != 0xF2 && opcode != 0xF3)
+        break;
+    }
+    const bool later = opcode == 0x0F || (opcode >= 0x60 && opcode <= 0x6F) || opcode == 0xC0 ||
+                       opcode == 0xC1 || opcode == 0xC8 || opcode == 0xC9;
+    EXPECT_FALSE(later) << "opcode " << std::hex << opcode;
+  }
+  EXPECT_GT(count, 10u) << listing;
+  EXPECT_TRUE(calls_dos) << listing;
+}
+
+// A 386 passes the processor check. DOS before 3.0 does not say where the
+// program file is, so SETVAR.BAT goes to the current directory.
+TEST(TamrikOnDos, RunsOnA386AndOnDos2) {
+  DosBox dos("old_machine");
+  dos.UseCpu("386");
+  dos.Put("C:\\TOOLS\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
+  dos.MakeDirectory("C:\\WORK3");
+  dos.MakeDirectory("C:\\WORK2");
+  dos.Run({"CD \\WORK3", "C:\\TOOLS\\TAMRIK.EXE /v386", DosBox::SaveErrorLevel("C:\\EL3.TXT"),
+           "VER SET 2 11", "CD \\WORK2", "C:\\TOOLS\\TAMRIK.EXE /v211",
+           DosBox::SaveErrorLevel("C:\\EL2.TXT"), "VER SET 5 0"});
+  EXPECT_EQ(dos.ErrorLevel("C:\\EL3.TXT"), 0);
+  EXPECT_FALSE(dos.Exists("C:\\WORK3\\SETVAR.BAT"));
+  EXPECT_EQ(dos.ErrorLevel("C:\\EL2.TXT"), 0);
+  EXPECT_EQ(dos.Read("C:\\WORK2\\SETVAR.BAT"), BatchFile("SET X=211"));
+  EXPECT_EQ(dos.Read("C:\\TOOLS\\SETVAR.BAT"), BatchFile("SET X=386"));
+}
+
+// The shell keeps its variables in a block of fixed size: filled, it drops a
+// SET without a word. Each row runs with the environment as the rows before
+// left it; the first SETs fill the block.
+TEST(TamrikOnDos, FullEnvironmentIsRefusedBeforeSetvarIsWritten) {
+  const std::string value(60, 'x');
+  const std::string other(60, 'y');
+  struct Row {
+    const char* name;
+    std::string before;  // a batch line before the run, or empty
+    std::string switches;
+    int exit_code;
+  };
+  const std::vector<Row> rows = {
+      {"no room for a new variable", "", "/nNEW /v" + value, 255},
+      {"an existing variable gives its room back", "", "/nV1 /v" + other, 0},
+      {"room again once a variable is gone", "SET V2=", "/nNEW /v" + value, 0},
+      {"an empty value removes the variable", "", "/nV3 /v", 0},
+  };
+  DosBox dos("full_environment");
+  dos.MakeDirectory("C:\\OUT");
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 25; ++i) lines.push_back("SET V" + std::to_string(i) + "=" + value);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string dir = "C:\\R" + std::to_string(i);
+    dos.Put(dir + "\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
+    if (!rows[i].before.empty()) lines.push_back(rows[i].before);
+    lines.push_back(dir + "\\TAMRIK.EXE " + rows[i].switches);
+    lines.push_back(DosBox::SaveErrorLevel(Numbered("E", i)));
+    lines.push_back("IF EXIST " + dir + "\\SETVAR.BAT CALL " + dir + "\\SETVAR.BAT");
+  }
+  // What the shell holds once the SETVAR.BATs have run.
+  lines.push_back("ECHO [%V1%][%NEW%][%V3%]>C:\\OUT\\VALUES.TXT");
+  dos.Run(lines);
+  EXPECT_EQ(dos.Read("C:\\OUT\\VALUES.TXT"), "[" + other + "][" + value + "][]\r\n");
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    const std::string dir = "C:\\R" + std::to_string(i);
+    EXPECT_EQ(dos.ErrorLevel(Numbered("E", i)), rows[i].exit_code);
+    EXPECT_EQ(dos.Exists(dir + "\\SETVAR.BAT"), rows[i].exit_code == 0);
+    if (rows[i].exit_code == 0) continue;
+    const std::string log = dos.Read(dir + "\\DEBUG.TXT").value_or("");
+    std::smatch free;
+    ASSERT_TRUE(std::regex_search(
+        log, free,
+        std::regex("No room in the environment for NEW.SET needs 65 bytes, ([0-9]+) are free: "
+                   "CONFIG.SYS can enlarge it, SHELL=\\.\\.\\. /E:size")))
+        << log;
+    EXPECT_LT(std::stoi(free[1].str()), 65);
+  }
+}
+
+// Keys typed ahead are for the programs after TAMRIK, whatever it shows,
+// including those that only a 101-key keyboard has.
+TEST(TamrikOnDos, TypedAheadKeysSurvive) {
+  const std::vector<std::string> runs = {"/?", "/v1 /jX", "/v1"};
+  DosBox dos("typed_ahead");
+  dos.Put("C:\\TOOLS\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
+  dos.Put("C:\\PROBE.EXE", DosProgram("PROBE.EXE"));
+  dos.MakeDirectory("C:\\OUT");
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    lines.push_back("C:\\PROBE.EXE KEYS");
+    lines.push_back("C:\\TOOLS\\TAMRIK.EXE " + runs[i]);
+    lines.push_back("C:\\PROBE.EXE LIST " + Numbered("K", i));
+  }
+  dos.Run(lines);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(runs[i]);
+    EXPECT_EQ(dos.Read(Numbered("K", i)), "8500 8600 8D00 9100 1E61 \r\n");
+  }
 }
 
 // On a drive that DOS cannot write, the debug log cannot be made either: the

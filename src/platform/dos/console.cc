@@ -21,6 +21,9 @@ constexpr std::uint8_t kSystemBios = 0x15;
 
 std::uint8_t attribute = 0x07;
 std::uint16_t startup_mode = 3;
+// Started in a mode without 80-column text: mode 3 is set once something is
+// about to be shown, so that a silent run leaves the screen as it was.
+bool text_mode_pending = false;
 
 struct Position {
   std::uint8_t column, row;
@@ -81,14 +84,23 @@ void NextRow(Position& at) {
 // The BIOS sets bit 7 of the break flag when Ctrl-Break is pressed; nothing
 // clears it but a program.
 constexpr std::uint8_t kCtrlC = 0x03;
+// The keyboard buffer's head and tail, offsets into the BIOS data segment.
+constexpr std::uint16_t kBdaKeyHead = 0x1A;
+constexpr std::uint16_t kBdaKeyTail = 0x1C;
+constexpr std::uint16_t kBdaKeyboardFlags = 0x96;  // bit 4: a 101-key keyboard
+constexpr std::uint8_t kEnhancedKeyboard = 0x10;
 
 bool BreakPressed() {
   if (DosBreakFlag != 0 || (PeekByte(kBiosDataSegment, kBdaBreakFlag) & 0x80) != 0) return true;
   // Ctrl-C only goes into the keyboard buffer (the BIOS puts a zero word
-  // there for Ctrl-Break too); look at the key that would be read next.
-  const Registers next = Bios(kKeyboardBios, 0x0100);
-  if ((next.flags & kZeroFlag) != 0) return false;
-  return next.ax == 0 || LowByte(next.ax) == kCtrlC;
+  // there for Ctrl-Break too). The key that would be read next is looked at
+  // in the buffer itself: function 01h of a BIOS for the 101-key keyboard
+  // throws away the keys that only that keyboard has (F11, Ctrl+Up, ...),
+  // and the user typed them ahead for the next program.
+  const std::uint16_t head = PeekWord(kBiosDataSegment, kBdaKeyHead);
+  if (head == PeekWord(kBiosDataSegment, kBdaKeyTail)) return false;
+  const std::uint16_t next = PeekWord(kBiosDataSegment, head);
+  return next == 0 || LowByte(next) == kCtrlC;
 }
 
 // Ctrl-Break or Ctrl-C since the last console output ends the program. The
@@ -98,7 +110,9 @@ void CheckBreak() {
   if (!BreakPressed()) return;
   DosBreakFlag = 0;
   PokeByte(kBiosDataSegment, kBdaBreakFlag, PeekByte(kBiosDataSegment, kBdaBreakFlag) & 0x7F);
-  while ((Bios(kKeyboardBios, 0x0100).flags & kZeroFlag) == 0) Bios(kKeyboardBios, 0x0000);
+  DisableInterrupts();
+  PokeWord(kBiosDataSegment, kBdaKeyHead, PeekWord(kBiosDataSegment, kBdaKeyTail));
+  EnableInterrupts();
   Halt(kExitError);
 }
 
@@ -123,6 +137,7 @@ void SetBackground(std::uint8_t colour) {
 
 void WriteConsole(TextView text) {
   CheckBreak();
+  ShowTextScreen();
   Position at = GetCursor();
   for (unsigned i = 0; i < text.Length(); ++i) {
     const char c = text[i];
@@ -148,30 +163,48 @@ void WriteConsoleLineEnd() {
 }
 
 void ClearToEndOfLine() {
+  // Nothing of this program's is on a screen it has not switched yet.
+  if (text_mode_pending) return;
   const Position at = GetCursor();
   Video(0x0600, AttributeInBh(), MakeWord(at.row, at.column),
         MakeWord(at.row, static_cast<std::uint8_t>(Columns() - 1)));
 }
 
 void ClearScreen() {
+  ShowTextScreen();
   Video(0x0600, AttributeInBh(), 0, BottomRight());
   SetCursor({0, 0});
 }
 
 std::uint8_t CursorColumn() {
+  ShowTextScreen();
   return static_cast<std::uint8_t>(GetCursor().column + 1);
 }
 std::uint8_t CursorRow() {
+  ShowTextScreen();
   return static_cast<std::uint8_t>(GetCursor().row + 1);
 }
 
 void MoveCursor(std::uint8_t column, std::uint8_t row) {
+  ShowTextScreen();
   if (column < 1 || column > Columns() || row < 1 || row > Rows()) return;
   SetCursor({static_cast<std::uint8_t>(column - 1), static_cast<std::uint8_t>(row - 1)});
 }
 
+void ShowTextScreen() {
+  if (!text_mode_pending) return;
+  text_mode_pending = false;
+  Video(0x0003);
+}
+
 char ReadKey() {
-  return static_cast<char>(LowByte(Bios(kKeyboardBios, 0x0000).ax));
+  // A 101-key keyboard's own keys are read with the function that knows
+  // them; function 00h would pass over them to a later key.
+  const bool enhanced = (PeekByte(kBiosDataSegment, kBdaKeyboardFlags) & kEnhancedKeyboard) != 0;
+  const std::uint16_t key = Bios(kKeyboardBios, enhanced ? 0x1000 : 0x0000).ax;
+  // Function 10h gives E0h for the grey keys (arrows, Insert, ...).
+  if (LowByte(key) == 0xE0 && HighByte(key) != 0) return '\0';
+  return static_cast<char>(LowByte(key));
 }
 
 void ToneOn(std::uint16_t hertz) {
@@ -206,10 +239,13 @@ namespace dos {
 void InitConsole() {
   // A Ctrl-Break pressed before the program started is not the program's.
   PokeByte(kBiosDataSegment, kBdaBreakFlag, PeekByte(kBiosDataSegment, kBdaBreakFlag) & 0x7F);
-  std::uint8_t mode = LowByte(Video(0x0F00).ax) & 0x7F;  // bit 7: memory was not cleared
+  const std::uint8_t mode = LowByte(Video(0x0F00).ax) & 0x7F;  // bit 7: memory was not cleared
   if (mode > 3 && mode != 7) {
-    Video(0x0003);
-    mode = 3;
+    // What mode 3 will have: a cleared screen of 25 rows.
+    text_mode_pending = true;
+    attribute = 0x07;
+    startup_mode = 3;
+    return;
   }
   attribute = HighByte(Video(0x0800, PageInBh()).ax) & 0x7F;
   startup_mode = mode;

@@ -35,6 +35,7 @@ SECTIONS
   }
 
   /* Fields of the PSP, which lies at offset 0 of the segment. */
+  __psp_parent_segment = 0x16;
   __psp_environment_segment = 0x2C;
   __psp_command_tail = 0x80;
 

@@ -4,9 +4,11 @@
 #include "platform/common/target.h"
 #include "platform/dos/dos.h"
 #include "platform/entry.h"
+#include "platform/environment.h"
 #include "platform/machine.h"
 
 // Fields of the PSP, placed by dos.ld at their offsets in the program's segment.
+extern "C" const std::uint16_t __psp_parent_segment;
 extern "C" const std::uint16_t __psp_environment_segment;
 extern "C" const char __psp_command_tail[128];
 
@@ -135,6 +137,48 @@ void Terminate(std::uint8_t exit_code) {
 }
 
 }  // namespace target
+
+// The parent that CALLs SETVAR.BAT is the shell that started this program:
+// its PSP, the environment segment in that PSP, and the memory control block
+// in the paragraph before the environment, which gives the block's size and
+// its owner. A shell whose block is not its own (or no block at all) is not
+// second-guessed.
+EnvironmentRoom RoomForVariable(TextView name, TextView value) {
+  constexpr std::uint16_t kPspSignature = 0x20CD;  // INT 20h
+  constexpr unsigned kLargestBlock = 0x8000;       // DOS's limit for an environment
+  const std::uint16_t parent = __psp_parent_segment;
+  if (parent == 0 || parent == CodeSegment() || PeekWord(parent, 0) != kPspSignature) return {};
+  const std::uint16_t segment = PeekWord(parent, 0x2C);
+  if (segment == 0) return {};
+  const auto block = static_cast<std::uint16_t>(segment - 1);
+  const char type = static_cast<char>(PeekByte(block, 0));
+  if ((type != 'M' && type != 'Z') || PeekWord(block, 1) != parent) return {};
+  const unsigned size = PeekWord(block, 3) * 16u;
+  if (size > kLargestBlock) return {};
+
+  // The entries up to the empty one that ends them; the same name's entry
+  // goes when SET gives the variable a new value.
+  unsigned at = 0;
+  unsigned given_back = 0;
+  while (at < size && PeekByte(segment, static_cast<std::uint16_t>(at)) != 0) {
+    const unsigned start = at;
+    while (at < size && PeekByte(segment, static_cast<std::uint16_t>(at)) != 0) ++at;
+    bool same = at - start > name.Length();
+    for (unsigned i = 0; same && i <= name.Length(); ++i) {
+      const char c = i < name.Length() ? name[i] : '=';
+      same =
+          PeekByte(segment, static_cast<std::uint16_t>(start + i)) == static_cast<std::uint8_t>(c);
+    }
+    ++at;
+    if (same) given_back = at - start;
+  }
+  if (at >= size) return {};
+  EnvironmentRoom room;
+  room.free = size - (at + 1) + given_back;
+  // SET with an empty value removes the variable.
+  room.needed = value.Empty() ? 0 : name.Length() + 1 + value.Length() + 1;
+  return room;
+}
 
 }  // namespace tamrik::platform
 

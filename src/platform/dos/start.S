@@ -9,9 +9,44 @@
   .code16
 
 // Entry, with CS = DS = ES = SS = the PSP's segment (see dos.ld).
+//
+// The processor is checked first, with 8086 instructions only, up to
+// DosCpuChecked: on an 8086 or a 286 the 32-bit code further on would hang
+// the machine or run as garbage. Flags bits 12-15 cannot be cleared on an
+// 8086; bits 12-14 cannot be set on a 286 in real mode.
   .section .startup, "ax"
   .globl _start
 _start:
+  pushf
+  pop %bx
+  mov %bx, %ax
+  and $0x0FFF, %ax
+  push %ax
+  popf
+  pushf
+  pop %ax
+  and $0xF000, %ax
+  cmp $0xF000, %ax
+  je 8f
+  mov %bx, %ax
+  or $0x7000, %ax
+  push %ax
+  popf
+  pushf
+  pop %ax
+  push %bx
+  popf
+  test $0x7000, %ax
+  jnz DosCpuChecked
+8:
+  mov $DosCpuMessage, %dx
+  mov $0x09, %ah
+  int $0x21
+  mov $0x4CFF, %ax
+  int $0x21
+
+  .globl DosCpuChecked
+DosCpuChecked:
   cli
   mov %cs, %ax
   mov %ax, %ds
@@ -106,6 +141,10 @@ DosCallVector:
   popl %ebp
   cld
   retl
+
+  .section .rodata
+DosCpuMessage:
+  .ascii "TAMRIK needs an 80386 or later processor\r\n$"
 
   .data
   .globl DosBreakFlag

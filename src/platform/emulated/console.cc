@@ -168,6 +168,9 @@ std::uint8_t CursorRow() {
   return static_cast<std::uint8_t>(emulated::Row() + 1);
 }
 
+// The emulated PC has switched to text mode at start-up already.
+void ShowTextScreen() {}
+
 void MoveCursor(std::uint8_t column, std::uint8_t row) {
   if (column < 1 || column > emulated::kColumns || row < 1 || row > Pc().console_rows) return;
   emulated::SetCursor(column - 1u, row - 1u);

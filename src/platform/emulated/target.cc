@@ -2,6 +2,7 @@
 // line, as the target's start-up put it into the run state (runtime.h).
 #include "platform/common/target.h"
 #include "platform/emulated/runtime.h"
+#include "platform/environment.h"
 
 namespace tamrik::platform::target {
 
@@ -20,3 +21,12 @@ Text RefusedCharacter() {
 }
 
 }  // namespace tamrik::platform::target
+
+namespace tamrik::platform {
+
+// The host's shells and cmd.exe grow their environments as needed.
+EnvironmentRoom RoomForVariable(TextView, TextView) {
+  return {};
+}
+
+}  // namespace tamrik::platform
