@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/command_line.h"
 #include "text/short_text.h"
 
 namespace tamrik::platform::target {
@@ -41,6 +42,8 @@ Text ProgramPath();
 // page 437, named ("U+20AC"); empty on a system whose command line already is
 // code page 437 text.
 Text RefusedCharacter();
+// What kept the command tail from standing for the parameters as given.
+TailFault CommandTailFault();
 
 // Environment entry number `index` ("NAME=value"); false past the last one.
 bool EnvironmentEntry(unsigned index, Text& entry);

@@ -19,4 +19,8 @@ Text RefusedCharacter() {
   return Emulated().refused_character;
 }
 
+TailFault CommandTailFault() {
+  return Emulated().tail_fault;
+}
+
 }  // namespace tamrik::platform::target

@@ -31,6 +31,18 @@ bool NoColourWanted() {
   return no_colour != nullptr && *no_colour != '\0';
 }
 
+// A word that the shell kept whole though it holds a blank ("/vA B") would
+// fall apart into two at the program's blanks.
+platform::TailFault TailFaultOf(int argc, const char* const* argv, const std::string& tail) {
+  for (int i = 1; i < argc; ++i) {
+    for (const char* c = argv[i]; *c != '\0'; ++c) {
+      if (IsWordSeparator(*c)) return platform::TailFault::kBlankInParameter;
+    }
+  }
+  if (tail.size() > emulated::kCommandTailCapacity) return platform::TailFault::kCut;
+  return platform::TailFault::kNone;
+}
+
 }  // namespace
 
 std::string JoinArguments(int argc, const char* const* argv) {
@@ -99,6 +111,7 @@ void StartHost(int argc, const char* const* argv) {
     state.refused_character = TextView(refused.data(), static_cast<unsigned>(refused.size()));
   }
   state.command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
+  state.tail_fault = TailFaultOf(argc, argv, tail);
   state.program_path = DosProgramPath();
   run.process_environment = environ;
 }
