@@ -32,7 +32,7 @@ bool IoSucceeded() {
 }
 
 bool CreateTextFile(platform::TextFile& file, TextView name) {
-  platform::Bind(file, name.First(80));
+  platform::Bind(file, name);
   platform::SetIoStopping(false);
   platform::Create(file);
   platform::SetIoStopping(true);

@@ -90,7 +90,7 @@ void ReadSettings() {
   ReadTextField(Settings.SubAction, 's', true, "NLR");
   ReadTextField(Settings.PadChar, 'c', false, "");
   ReadTextField(Settings.StripZeros, 'z', true, "YN");
-  ReadTextField(Settings.BatchDir, 'b', false, "");  // the target decides its case
+  ReadTextField(Settings.BatchDir, 'b', platform::UpperCaseFileNames(), "");
   ReadNumberSwitch(CommandTail, 'i', 8, Settings.SubLength);
   ReadNumberSwitch(CommandTail, 'o', 8, Settings.JustifyLength);
 }

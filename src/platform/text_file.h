@@ -25,11 +25,13 @@
 namespace tamrik::platform {
 
 inline constexpr unsigned kFileBufferSize = 128;
-// The longest file name, path included, that a text file can be bound to.
+// The longest file name, path included, that the program makes; the caller
+// that builds a name checks it, so that no name is ever cut into another.
 inline constexpr unsigned kFileNameCapacity = 80;
 
 struct TextFile {
-  ShortText<kFileNameCapacity> name;
+  Text name;
+  Text place;             // the name in the target's own spelling, settled by Create
   Text temporary;         // the file written until Close, in the target's own spelling
   int handle = -1;        // the target's handle of the temporary file while open
   bool open = false;      // created, and neither closed nor failed yet

@@ -77,6 +77,7 @@ bool Usable(TextFile& file) {
 void Bind(TextFile& file, TextView name) {
   if (file.open) Abandon(file);
   file.name = name;
+  file.place = {};
   file.temporary = {};
   file.handle = -1;
   file.dead = false;
@@ -91,9 +92,10 @@ void Create(TextFile& file) {
   file.used = 0;
   // The checks come first, so that a name that cannot be replaced is
   // reported with its own reason and nothing is made.
-  std::uint16_t code = target::RawCheckReplace(file.name);
+  std::uint16_t code = target::RawPlace(file.name, file.place);
+  if (code == 0) code = target::RawCheckReplace(file.place);
   int handle = -1;
-  if (code == 0) code = target::RawCreateBeside(file.name, file.temporary, handle);
+  if (code == 0) code = target::RawCreateBeside(file.place, file.temporary, handle);
   if (code == 0) {
     file.handle = handle;
     file.open = true;
@@ -132,7 +134,7 @@ void Close(TextFile& file) {
   const std::uint16_t closed = target::RawClose(file.handle);
   file.handle = -1;
   if (code == 0) code = closed;
-  if (code == 0) code = target::RawReplace(file.temporary, file.name);
+  if (code == 0) code = target::RawReplace(file.temporary, file.place);
   if (code != 0) return Fail(file, code);
   Unchain(file);
   file.open = false;
