@@ -70,9 +70,12 @@ Text DosProgramPath() {
   if (directory.empty() || faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     return Text();
   }
+  // A "\\" in a folder's name would read as a separator and name another
+  // folder, and a path that code page 437 cannot spell cannot be named at
+  // all: such a path is not known either.
+  if (host_path.find('\\') != std::string::npos) return Text();
   std::string path;
   std::string refused;
-  // A path that code page 437 cannot spell is not known either.
   if (!ToCodePage437(host_path, path, refused)) return Text();
   for (char& c : path) {
     if (c == '/') c = '\\';
