@@ -234,6 +234,8 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
   no_room.file_size_limit = 0;
   Launch beside_the_program;
   beside_the_program.environment = {};
+  Launch in_utf8;
+  in_utf8.environment = {"LANG=C.UTF-8"};
   const std::string a = BatchFile("SET X=A");
   const std::string bad_j = CrashRecord("Invalid /J value", "Must be one of the following:  NLR");
   // bin and Bin side by side; the work directory is where the runs start.
@@ -321,6 +323,63 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
        "",
        "bin/tamr",
        ""},
+      // A program folder whose name cannot be given to the program as it is
+      // (a backslash would read as a separator, code page 437 holds no euro
+      // sign and no stray byte) is an unknown one: the files go to the
+      // current folder, never into a look-alike.
+      {"the program in a folder named bs\\q, a folder bs/q beside it",
+       {{"bs/q/OTHER.TXT", ""}},
+       "/vA",
+       beside_the_program,
+       0,
+       {{"SETVAR.BAT", a}, {"bs/q/SETVAR.BAT", {}}, {"bs\\q/SETVAR.BAT", {}}},
+       "",
+       "bs\\q/tamrik"},
+      {"the program in a folder named bs\\q: its record",
+       {{"bs/q/OTHER.TXT", ""}},
+       "/jQ",
+       beside_the_program,
+       255,
+       {{"DEBUG.TXT", bad_j}, {"bs/q/DEBUG.TXT", {}}, {"bs\\q/DEBUG.TXT", {}}},
+       "",
+       "bs\\q/tamrik"},
+      {"the program in a folder with a euro sign in its name",
+       {},
+       "/vA",
+       in_utf8,
+       0,
+       {{"SETVAR.BAT", a}, {"eur\u20ac/SETVAR.BAT", {}}},
+       "",
+       "eur\u20ac/tamrik"},
+      {"the program in a folder with a byte that is not UTF-8 in its name",
+       {},
+       "/vA",
+       in_utf8,
+       0,
+       {{"SETVAR.BAT", a}, {"x\xff/SETVAR.BAT", {}}},
+       "",
+       "x\xff/tamrik"},
+      {"/b names a folder Data beside a file DATA",
+       {{"Data/OTHER.TXT", ""}, {"DATA", ""}, {"work/OTHER.TXT", ""}},
+       "/vA /b../data",
+       {},
+       0,
+       {{"Data/SETVAR.BAT", a}, {"DATA", ""}},
+       "",
+       "",
+       "work"},
+      {"a temporary file of an ended process is removed",
+       {{".SETVAR.BAT.999999999.0", "left behind"}},
+       "/vA",
+       {},
+       0,
+       {{"SETVAR.BAT", a}}},
+      {"so is one of DEBUG.TXT",
+       {{".DEBUG.TXT.999999999.3", "left behind"}},
+       "/jQ",
+       {},
+       255,
+       {{"DEBUG.TXT", bad_j}}},
       {"a /b directory that fills the file name",
        {{dir69 + "/OTHER.TXT", ""}},
        "/vA /b" + dir69,
@@ -419,6 +478,51 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
       EXPECT_EQ(ReadFile(folder / name), bytes) << row.name << ": " << name;
     }
     EXPECT_EQ(HiddenNames(folder.Path()), std::vector<std::string>{}) << row.name;
+  }
+}
+
+// A CRASH record that cannot be written ends the run with the run-time error
+// of its failure: the same code for a short record, which waits in the
+// file's buffer until the close, and a long one, which meets the failure in
+// the write. The earlier DEBUG.TXT stays and nothing is left behind.
+TEST(OnARealMachine, AnUnwritableRecordEndsWithOneCodeWhateverItsLength) {
+  enum class Way { kReadOnly, kDirectory, kFullDisk };
+  struct Row {
+    const char* name;
+    Way way;
+    int exit_code;
+  };
+  const Row rows[] = {
+      {"a read-only DEBUG.TXT", Way::kReadOnly, 5},
+      {"a directory named DEBUG.TXT", Way::kDirectory, 5},
+      {"a full disk", Way::kFullDisk, 101},
+  };
+  const std::string lines[] = {"/jQ", "/i" + std::string(78, 'x')};
+  for (const Row& row : rows) {
+    for (const std::string& line : lines) {
+      const std::string name = std::string(row.name) + ", " + line;
+      const TempFolder folder;
+      Launch launch;
+      if (row.way == Way::kDirectory) {
+        fs::create_directory(folder / "DEBUG.TXT");
+      } else {
+        WriteFile(folder / "DEBUG.TXT", kEarlierLog);
+      }
+      if (row.way == Way::kReadOnly) fs::permissions(folder / "DEBUG.TXT", fs::perms::owner_read);
+      if (row.way == Way::kFullDisk) launch.file_size_limit = 0;
+      const Ended ended = RunAlone(folder.Path(), line, launch);
+      EXPECT_EQ(ended.signal, 0) << name;
+      EXPECT_EQ(ended.exit_code, row.exit_code) << name << "\n" << ended.standard_error;
+      const std::string code = (row.exit_code < 10 ? "00" : "") + std::to_string(row.exit_code);
+      EXPECT_TRUE(std::regex_match(
+          ended.standard_output,
+          std::regex("Runtime error " + code + " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+          << name << ": " << ended.standard_output;
+      if (row.way != Way::kDirectory) {
+        EXPECT_EQ(ReadFile(folder / "DEBUG.TXT"), kEarlierLog) << name;
+      }
+      EXPECT_EQ(HiddenNames(folder.Path()), std::vector<std::string>{}) << name;
+    }
   }
 }
 
