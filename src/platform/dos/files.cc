@@ -6,8 +6,8 @@
 // "$$$" (SETVAR.$$$ for SETVAR.BAT), in the same directory. DOS runs one
 // program at a time, so one fixed name is enough, and a run that never got
 // to its end leaves at most that one file, which the next run clears of its
-// attributes and reuses. DOS's rename does not replace an existing file, so
-// the old one is deleted first.
+// attributes and removes before it makes its own. DOS's rename does not replace an existing file,
+// so the old one is deleted first.
 #include "platform/common/target.h"
 #include "platform/dos/dos.h"
 #include "platform/file_names.h"
@@ -108,8 +108,9 @@ std::uint16_t RawCreateBeside(TextView dos_name, Text& temporary, int& handle) {
   temporary = TemporaryName(dos_name);
   const AsciiZ path(temporary);
   // A temporary file that an ended run left behind may be read-only, hidden
-  // or system, which the create call would refuse; its attributes go first.
-  // A directory of that name stays, and the run cannot go on.
+  // or system, which the create call would refuse or keep: it is cleared of
+  // its attributes and removed first. A directory of that name stays, and
+  // the run cannot go on.
   std::uint16_t attributes = 0;
   if (Attributes(temporary, attributes) == 0) {
     if ((attributes & kDirectory) != 0) return kAccessDenied;
@@ -118,6 +119,8 @@ std::uint16_t RawCreateBeside(TextView dos_name, Text& temporary, int& handle) {
     clear.cx = 0;
     clear.dx = dos::Offset(path.chars);
     if (dos::CallDos(clear)) return clear.ax;
+    const std::uint16_t deleted = Delete(temporary);
+    if (deleted != 0) return deleted;
   }
   dos::DosRegisters r;
   r.ax = 0x3C00;
