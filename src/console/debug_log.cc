@@ -79,11 +79,10 @@ void WriteDebugRecord(TextView label, TextView text) {
 
   // The record is moved into place at once, before the pause and any key
   // wait that follow, so that a run killed then has still left it.
-  platform::SetIoStopping(false);
-  platform::Write(debug_log, line);
-  platform::WriteLineEnd(debug_log);
-  platform::Close(debug_log);
-  platform::SetIoStopping(true);
+  constexpr auto kRecord = platform::OnFailure::kRecord;
+  platform::Write(debug_log, line, kRecord);
+  platform::WriteLineEnd(debug_log, kRecord);
+  platform::Close(debug_log, kRecord);
   debug_log_open = false;
   const std::uint16_t code = platform::TakeIoResult();
   if (code == 0) return;

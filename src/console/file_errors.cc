@@ -33,9 +33,7 @@ bool IoSucceeded() {
 
 bool CreateTextFile(platform::TextFile& file, TextView name) {
   platform::Bind(file, name);
-  platform::SetIoStopping(false);
-  platform::Create(file);
-  platform::SetIoStopping(true);
+  platform::Create(file, platform::OnFailure::kRecord);
   return IoSucceeded();
 }
 
