@@ -6,6 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ g++-multilib binutils libgtest-dev libbenchmark-dev tmux dosbox)
+# strace holds the host program in a system call while a test signals it.
+packages+=(strace)
 # The fuzz target is built with clang and linked with its libFuzzer runtime.
 packages+=(clang libclang-rt-14-dev)
 # The format check below.

@@ -4,6 +4,7 @@
 
 #include "console/program_dir.h"
 #include "platform/console.h"
+#include "platform/program_end.h"
 #include "platform/text_attribute.h"
 #include "platform/text_file.h"
 #include "screen/direct_write.h"
@@ -77,17 +78,20 @@ void WriteDebugRecord(TextView label, TextView text) {
   line += text;
   line += kShade;
 
-  platform::SetIoStopping(false);
-  platform::Write(debug_log, line);
-  platform::WriteLineEnd(debug_log);
-  platform::SetIoStopping(true);
+  // The record is moved into place at once, before the pause and any key
+  // wait that follow, so that a run killed then has still left it.
+  constexpr auto kRecord = platform::OnFailure::kRecord;
+  platform::Write(debug_log, line, kRecord);
+  platform::WriteLineEnd(debug_log, kRecord);
+  platform::Close(debug_log, kRecord);
+  debug_log_open = false;
   const std::uint16_t code = platform::TakeIoResult();
-  // The failed write has dropped this run's log, so DEBUG.TXT keeps what it
-  // had rather than a cut record; the flush and the close then do nothing.
-  if (code != 0) ReportFailedRecord(code, label, text);
-
-  // A full disk shows here, at the record, rather than at the end.
-  platform::Flush(debug_log);
+  if (code == 0) return;
+  // DEBUG.TXT keeps what it had rather than a cut record. Whether the write
+  // or the close met the failure depends on the record's length, so both end
+  // alike: said on the screen, then the run-time error of that code.
+  ReportFailedRecord(code, label, text);
+  platform::RunTimeError(static_cast<std::uint8_t>(code));
 }
 
 void CloseDebugLog() {

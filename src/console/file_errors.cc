@@ -32,10 +32,8 @@ bool IoSucceeded() {
 }
 
 bool CreateTextFile(platform::TextFile& file, TextView name) {
-  platform::Bind(file, name.First(80));
-  platform::SetIoStopping(false);
-  platform::Create(file);
-  platform::SetIoStopping(true);
+  platform::Bind(file, name);
+  platform::Create(file, platform::OnFailure::kRecord);
   return IoSucceeded();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/command_line.h"
 #include "platform/environment.h"
 #include "platform/file_names.h"
+#include "text/text_utilities.h"
 
 namespace tamrik {
 
@@ -22,7 +23,8 @@ ShortText<40> DirectoryOf(TextView path) {
     // A directory longer than ProgramDir holds would be cut into another
     // directory's name; the current directory is the safe place then.
     if (end > ShortText<40>::kCapacity) return {};
-    return platform::FileNameCase(path.First(end));
+    const TextView directory = path.First(end);
+    return platform::UpperCaseFileNames() ? UpperText(directory) : Text(directory);
   }
   return {};
 }

@@ -5,7 +5,6 @@
 #include "console/program_dir.h"
 #include "driver/settings.h"
 #include "platform/batch_language.h"
-#include "platform/file_names.h"
 #include "platform/program_end.h"
 #include "platform/text_file.h"
 #include "text/text_utilities.h"
@@ -45,14 +44,16 @@ Text EscapePercents(TextView text) {
 }
 
 // Where /b puts the file: "?" (its default) beside the program, "@" in the
-// current directory, anything else names a directory, spelt as the target
-// spells file names. The path is not cut to a file name's 80 characters here:
-// cut, it would name another file.
+// current directory, a drive alone in that drive's current directory (as the
+// batch interpreters read "C:SETVAR.BAT"), anything else names a directory.
+// The case was settled when the switch was read.
 Text BatchPath() {
   const TextView file_name = "SETVAR.BAT";
-  if (Settings.BatchDir == "?") return ProgramDir + file_name;
-  if (Settings.BatchDir == "@") return file_name;
-  return platform::FileNameCase(FixDirectory(Settings.BatchDir, true)) + file_name;
+  const TextView directory = Settings.BatchDir;
+  if (directory == "?") return ProgramDir + file_name;
+  if (directory == "@") return file_name;
+  if (directory.Length() == 2 && directory[1] == ':') return directory + file_name;
+  return FixDirectory(directory, true) + file_name;
 }
 
 }  // namespace

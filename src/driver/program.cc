@@ -10,6 +10,7 @@
 #include "platform/command_line.h"
 #include "platform/entry.h"
 #include "platform/environment.h"
+#include "platform/file_names.h"
 #include "platform/program_end.h"
 #include "screen/mouse.h"
 #include "screen/video_adapter.h"
@@ -54,6 +55,7 @@ void RunProgram() {
   InitEnvironment();
   ReadCommandTail();
   if (CommandTail.Empty() || CommandTail.View().Contains("/?")) HelpScreen();
+  RefuseUnseenParameters();
   ReadSettings();
   TransformValue();
   RefuseFullEnvironment();
@@ -69,7 +71,29 @@ void ReadCommandTail() {
     FatalExit(platform::kExitError, "Unusable character in parameters: " + refused,
               "Only characters of code page 437 can be used");
   }
-  CommandTail = JoinParams(platform::RawCommandTail());
+  CommandTail = JoinParams(platform::RawCommandTail()).View().First(CommandTail.kCapacity);
+}
+
+void RefuseUnseenParameters() {
+  // Whatever the switches cannot see would leave its switch at the default
+  // and the run would still succeed: the caller could not tell.
+  const Text joined = JoinParams(platform::RawCommandTail());
+  const platform::TailFault fault = platform::CommandTailFault();
+  if (joined.Length() > CommandTail.kCapacity || fault == platform::TailFault::kCut) {
+    // The detail shows what fitted, so the user sees where the cut fell.
+    FatalExit(platform::kExitError,
+              "Parameters longer than the " + IntToText(CommandTail.kCapacity) +
+                  " characters that are read:",
+              CommandTail);
+  }
+  if (fault == platform::TailFault::kBlankInParameter) {
+    FatalExit(platform::kExitError, "A parameter holds a blank",
+              "No value can hold one; a quoted parameter would lose its end");
+  }
+  if (fault == platform::TailFault::kQuote) {
+    FatalExit(platform::kExitError, "Quotes cannot be used in parameters",
+              "No value can hold a blank or a quote");
+  }
 }
 
 void ReadSettings() {
@@ -80,7 +104,7 @@ void ReadSettings() {
   ReadTextField(Settings.SubAction, 's', true, "NLR");
   ReadTextField(Settings.PadChar, 'c', false, "");
   ReadTextField(Settings.StripZeros, 'z', true, "YN");
-  ReadTextField(Settings.BatchDir, 'b', false, "");  // the target decides its case
+  ReadTextField(Settings.BatchDir, 'b', platform::UpperCaseFileNames(), "");
   ReadNumberSwitch(CommandTail, 'i', 8, Settings.SubLength);
   ReadNumberSwitch(CommandTail, 'o', 8, Settings.JustifyLength);
 }

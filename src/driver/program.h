@@ -15,6 +15,10 @@ extern ShortText<80> CommandTail;
 // Fills CommandTail from the command line; a character that the platform
 // could not give in code page 437 ends the run.
 void ReadCommandTail();
+// Ends the run when the switches could not see every parameter as given:
+// the joined parameters are longer than CommandTail holds, or the system
+// kept a blank or a quote inside one.
+void RefuseUnseenParameters();
 // Fills every field of Settings from CommandTail; a bad value ends the run.
 void ReadSettings();
 

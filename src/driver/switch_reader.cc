@@ -38,8 +38,8 @@ constexpr int DigitValue(char c, bool hexadecimal) {
 
 }  // namespace
 
-ShortText<80> JoinParams(TextView tail) {
-  ShortText<80> joined;
+Text JoinParams(TextView tail) {
+  Text joined;
   bool in_word = false;
   for (unsigned at = 0; at < tail.Length(); ++at) {
     const bool separator = IsWordSeparator(tail[at]);

@@ -11,9 +11,9 @@
 
 namespace tamrik {
 
-/// The words of a command tail joined by single spaces and cut to 80
-/// characters; empty when there are none.
-ShortText<80> JoinParams(TextView tail);
+/// The words of a command tail joined by single spaces; empty when there are
+/// none. A tail fits a Text whole, so nothing is cut here.
+Text JoinParams(TextView tail);
 
 /// Reads switch `letter`. The letter as written wins over its upper case, and
 /// the first occurrence wins over later ones. The value runs from after the

@@ -18,6 +18,13 @@ TextView RawCommandTail();
 // cannot stand for what was typed then.
 Text RefusedCharacter();
 
+// Why the words of the command tail may not be the parameters that the
+// caller gave: the system's command line did not fit the tail, a parameter
+// held a blank (the shell kept a quoted word together), or quotes were typed
+// where the system would have grouped words by them.
+enum class TailFault : std::uint8_t { kNone, kCut, kBlankInParameter, kQuote };
+TailFault CommandTailFault();
+
 std::uint8_t ParamCount();
 // Empty for an index past the last parameter.
 Text ParamStr(std::uint8_t index);

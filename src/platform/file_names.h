@@ -1,16 +1,15 @@
 // File names as this target spells them. DOS names are upper case and the
-// program file is called at least "X.EXE". The host keeps the case that the
-// user or the system gave, so that a name that exists exactly as given wins
-// over one that only looks alike; its program file may be called by a
-// single letter.
+// program file is called at least "X.EXE". The host and Windows keep the
+// case that the user or the system gave, so that a name that exists exactly
+// as given wins over one that only looks alike; their program file may be
+// called by a single letter.
 #pragma once
-
-#include "text/short_text.h"
 
 namespace tamrik::platform {
 
-// The name in the case that this target's file names take.
-Text FileNameCase(TextView name);
+// Whether names are upper-cased where they are read (a /b value, the
+// program's directory).
+bool UpperCaseFileNames();
 
 // The length of the shortest name that the program file can have.
 unsigned ShortestProgramName();

@@ -12,10 +12,11 @@
 // error code (2 file not found, 3 path not found, 4 too many open files, 5
 // access denied, 6 invalid handle, ...) or 101 when the disk is full.
 //
-// In stopping mode, the default, a failure ends the program at once with a
-// run-time error of that number (program_end.h). In recording mode the code
-// is kept until TakeIoResult takes it; while a code is kept, further file
-// operations do nothing, so a failed creation is never followed by writes.
+// Each operation is told what a failure does: by default it ends the
+// program at once with a run-time error of that number (program_end.h);
+// with OnFailure::kRecord the code is kept until TakeIoResult takes it.
+// While a code is kept, further file operations do nothing, so a failed
+// creation is never followed by writes.
 #pragma once
 
 #include <cstdint>
@@ -25,11 +26,13 @@
 namespace tamrik::platform {
 
 inline constexpr unsigned kFileBufferSize = 128;
-// The longest file name, path included, that a text file can be bound to.
+// The longest file name, path included, that the program makes; the caller
+// that builds a name checks it, so that no name is ever cut into another.
 inline constexpr unsigned kFileNameCapacity = 80;
 
 struct TextFile {
-  ShortText<kFileNameCapacity> name;
+  Text name;
+  Text place;             // the name in the target's own spelling, settled by Create
   Text temporary;         // the file written until Close, in the target's own spelling
   int handle = -1;        // the target's handle of the temporary file while open
   bool open = false;      // created, and neither closed nor failed yet
@@ -39,22 +42,22 @@ struct TextFile {
   TextFile* next_open = nullptr;  // the chain of open files, for the program's end
 };
 
+enum class OnFailure : std::uint8_t { kStop, kRecord };
+
 // Binds the file to a DOS file name; nothing is opened yet. A file that was
 // still open is abandoned first.
 void Bind(TextFile& file, TextView name);
 // Opens the temporary file that will replace the bound name on Close.
-void Create(TextFile& file);
-void Write(TextFile& file, TextView text);
+void Create(TextFile& file, OnFailure on_failure = OnFailure::kStop);
+void Write(TextFile& file, TextView text, OnFailure on_failure = OnFailure::kStop);
 // Carriage return and line feed.
-void WriteLineEnd(TextFile& file);
+void WriteLineEnd(TextFile& file, OnFailure on_failure = OnFailure::kStop);
 // Empties the buffer into the temporary file.
-void Flush(TextFile& file);
+void Flush(TextFile& file, OnFailure on_failure = OnFailure::kStop);
 // Empties the buffer, closes the temporary file and puts it in place of the
 // bound name.
-void Close(TextFile& file);
+void Close(TextFile& file, OnFailure on_failure = OnFailure::kStop);
 
-// Stopping (true, the default) or recording (false) mode for file operations.
-void SetIoStopping(bool stopping);
 // The code of the last failed operation, or 0; taking it clears it.
 std::uint16_t TakeIoResult();
 

@@ -176,23 +176,22 @@ TEST_F(FatalExitTest, TheLogGoesIntoTheProgramsDirectory) {
 }
 
 // DEBUG.TXT on a full disk. A record line that does not fit the 128-byte
-// file buffer, or that fills it exactly with its line end, goes to the disk
-// in the write itself: the failure line goes on the last row, with two beeps
-// around a key wait, and the run ends with 255. A shorter one waits in the
-// buffer, so the full disk shows at the flush, which ends the run with a
-// run-time error instead. Either way the earlier DEBUG.TXT stays as it was.
+// file buffer, or that fills it exactly with its line end, meets the full
+// disk in the write; a shorter one waits in the buffer and meets it when the
+// file is closed. Either way the failure line goes on the last row, with two
+// beeps around a key wait, the run ends with run-time error 101 and no
+// pause, and the earlier DEBUG.TXT stays as it was.
 TEST_F(FatalExitTest, ARecordOnAFullDevice) {
   struct Case {
     const char* name;
     std::uint8_t rows_byte;  // the last row is this plus one
     std::string headline;
     std::string detail;
-    bool failure_line;  // else run-time error 101
   } const cases[] = {
-      {"longer than the buffer", 42, "Headline", std::string(150, 'd'), true},
+      {"longer than the buffer", 42, "Headline", std::string(150, 'd')},
       // 8 + 1 + "255/H/" + 110 + 1 = 126 characters, then CR LF.
-      {"filling the buffer", 24, "H", std::string(110, 'd'), true},
-      {"waiting in the buffer", 24, "Short", "", false},
+      {"filling the buffer", 24, "H", std::string(110, 'd')},
+      {"waiting in the buffer", 24, "Short", ""},
   };
   WriteFile(folder_ / "DEBUG.TXT", "an earlier record\r\n");
   for (const Case& c : cases) {
@@ -208,20 +207,20 @@ TEST_F(FatalExitTest, ARecordOnAFullDevice) {
     });
     EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), "an earlier record\r\n");
     EXPECT_EQ(FileCount(), 1u);
-    if (!c.failure_line) {
-      EXPECT_EQ(run.exit_code, 101);
-      EXPECT_EQ(run.standard_output.rfind("Runtime error 101 at ", 0), 0u) << run.standard_output;
-      EXPECT_TRUE(run.Events(EventKind::kPause).empty());
-      continue;
+    EXPECT_EQ(run.exit_code, 101);
+    EXPECT_EQ(run.standard_output.rfind("Runtime error 101 at ", 0), 0u) << run.standard_output;
+    for (const auto& pause : run.Events(EventKind::kPause)) {
+      EXPECT_EQ(pause.value, 10) << "only the beeps pause; the second's pause is skipped";
     }
     const unsigned last = c.rows_byte + 1u;
-    EXPECT_EQ(run.exit_code, 255);
     EXPECT_EQ(run.Cell(1, last), 0x4FB0);  // the prompt, replaced by the shade
     const std::string start = std::string("BUG") + kShadeChar + "101" + kShadeChar + "CRASH" +
-                              kShadeChar + "255/" + c.headline + "/";
-    EXPECT_EQ(run.RowText(last).substr(1, start.size() + 5), start + "ddddd");
+                              kShadeChar + "255/" + c.headline + "/" + c.detail.substr(0, 5);
+    EXPECT_EQ(run.RowText(last).substr(1, start.size()), start);
     EXPECT_EQ(run.Attr(2, last), 0x4F);
-    EXPECT_EQ(run.Char(80, last), 'd');
+    if (c.detail.size() > 80) {
+      EXPECT_EQ(run.Char(80, last), 'd');
+    }
     // Only what fits on the row is written, nothing past it.
     EXPECT_EQ(run.PeekWord(0xB800, static_cast<std::uint16_t>(last * 160)), 0x0000);
 

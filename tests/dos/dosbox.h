@@ -50,9 +50,11 @@ class DosBox {
   static std::string SaveErrorLevel(const std::string& dos_path);
   int ErrorLevel(const std::string& dos_path) const;
 
- private:
+  // The host file behind a DOS path, for what DOS cannot set up itself (a
+  // read-only file on a writable drive).
   std::filesystem::path HostPath(const std::string& dos_path) const;
 
+ private:
   std::filesystem::path root_;
   std::string cputype_;
 };

@@ -101,6 +101,11 @@ TEST(TamrikOnDos, ExitCodesDebugLogAndEarlierFiles) {
       // SET would set A, not A=B.
       {"/nA=B /vC", 255, "Invalid character = in variable name",
        "SET would take the name to end at the ="},
+      // 80 characters are read; one more, and the run says so.
+      {"/v1 " + std::string(76, 'w'), 0, "", ""},
+      {"/v1 " + std::string(75, 'w') + " /nLATE", 255,
+       "Parameters longer than the 80 characters that are read:",
+       "/v1 " + std::string(75, 'w') + " "},
   };
   for (const Example& example : ExamplesForDos(255)) {
     rows.push_back({example.command_tail, example.exit_code, example.headline, example.detail});
@@ -164,7 +169,7 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
   };
   std::string deep = "LEVEL001";
   for (int level = 2; level <= 8; ++level) deep += "\\LEVEL00" + std::to_string(level);
-  const std::vector<Row> rows = {
+  std::vector<Row> rows = {
       {"the program's directory",
        "C:\\TOOLS1",
        "C:\\WORK1",
@@ -246,6 +251,14 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
        {{"C:\\TOOLS8\\DEBUG.TXT", CrashRecord("Can not make E:\\SETVAR.BAT", "File not found")}},
        {"C:\\TOOLS8\\SETVAR.BAT", "C:\\WORK8\\SETVAR.BAT"}},
   };
+  rows.push_back({"a drive alone: its current directory",
+                  "C:\\TOOLS10",
+                  "C:\\WORK10",
+                  false,
+                  "/vC /bC:",
+                  0,
+                  {{"C:\\WORK10\\SETVAR.BAT", BatchFile("SET X=C")}},
+                  {"C:\\SETVAR.BAT", "C:\\TOOLS10\\SETVAR.BAT"}});
   DosBox dos("places");
   dos.MakeDirectory("C:\\OUT");
   dos.MakeDirectory("D:\\OUT");
@@ -297,12 +310,19 @@ TEST(TamrikOnDos, FilesAreReplacedWholeOrLeftAlone) {
        CrashRecord("Can not make C:\\R2\\SETVAR.BAT", denied)},
       {"a read-only SETVAR.BAT", "C:\\R3", "/vNEW /bE:\\", 255, std::nullopt,
        CrashRecord("Can not make E:\\SETVAR.BAT", denied)},
+      {"a read-only SETVAR.$$$ left behind", "C:\\R4", "/vNEW", 0, BatchFile("SET X=NEW"), old_log},
+      {"a directory named SETVAR.$$$", "C:\\R5", "/vNEW", 255, longer_batch,
+       CrashRecord("Can not make C:\\R5\\SETVAR.BAT", denied)},
   };
   DosBox dos("whole");
   dos.MakeDirectory("C:\\OUT");
   dos.Put("E:\\SETVAR.BAT", longer_batch);
   // Left by a run that was cut off: the next run takes the name over.
   dos.Put("C:\\R0\\SETVAR.$$$", "half a file");
+  dos.Put("C:\\R4\\SETVAR.$$$", "half a file");
+  std::filesystem::permissions(dos.HostPath("C:\\R4\\SETVAR.$$$"),
+                               std::filesystem::perms::owner_read);
+  dos.MakeDirectory("C:\\R5\\SETVAR.$$$");
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
@@ -328,11 +348,16 @@ TEST(TamrikOnDos, FilesAreReplacedWholeOrLeftAlone) {
       EXPECT_EQ(dos.Read(row.dir + "\\SETVAR.BAT\\INSIDE.TXT"), "inside");
     }
     for (const char* temporary : {"\\SETVAR.$$$", "\\DEBUG.$$$"}) {
+      if (std::filesystem::is_directory(dos.HostPath(row.dir + temporary))) continue;
       EXPECT_FALSE(dos.Exists(row.dir + temporary)) << temporary;
     }
   }
   EXPECT_EQ(dos.Read("E:\\SETVAR.BAT"), longer_batch);
   EXPECT_FALSE(dos.Exists("E:\\SETVAR.$$$"));
+  // The new file is an ordinary one that the next run may replace.
+  const auto permissions =
+      std::filesystem::status(dos.HostPath("C:\\R4\\SETVAR.BAT")).permissions();
+  EXPECT_NE(permissions & std::filesystem::perms::owner_write, std::filesystem::perms::none);
 }
 
 // What a host command wrote to its standard output.

@@ -65,16 +65,22 @@ TEST(ProgramRun, WritesTheSetLineOfEveryGoodExample) {
 }
 
 // The help decision, stray text, blanks in values and the 80 characters of
-// the joined parameters that the switches see.
+// the joined parameters that the switches see: a switch that would reach
+// beyond them, or a parameter that holds a blank, ends the run with a
+// message instead of being lost.
 TEST(ProgramRun, FollowsTheCommandLine) {
   // Puts "/n" + "LATE" (or `text`) so that its "/" is the n-th character of
   // the joined parameters, after /vA and a stray word.
   auto at_column = [](unsigned column, const std::string& text) {
     return "/vA " + std::string(column - 6, 'w') + " " + text;
   };
+  const std::string too_long = "Parameters longer than the 80 characters that are read:";
+  const std::string blank = "A parameter holds a blank";
   struct Row {
     std::vector<std::string> arguments;
-    std::string set_line;  // empty: the help screen
+    std::string set_line;  // empty: the help screen, or the refusal below
+    std::string refusal = "";
+    std::string detail = "";
   };
   const Row rows[] = {
       {{}, ""},
@@ -83,23 +89,23 @@ TEST(ProgramRun, FollowsTheCommandLine) {
       {Words("/vA/?"), ""},
       {Words("/v1 /nN /?"), ""},
       {Words(at_column(79, "/?")), ""},
-      {Words(at_column(80, "/?")), "SET X=A"},
       {Words("/h /vA"), "SET X=A"},
       {Words("-? /vA"), "SET X=A"},
       {Words("/x5 word /vA"), "SET X=A"},
       {Words("/vAB CD"), "SET X=AB"},
       {{"/vAB", "CD"}, "SET X=AB"},
       {Words("/v AB"), "SET X=AB"},
-      {{"/vAB\t\tCD"}, "SET X=AB"},
       {Words("/v7 /nNUM /jR /o3 /c0 /b@"), "SET NUM=007"},
       {Words("/vabc /nmyvar"), "SET MYVAR=abc"},
       {Words("/VA /NB"), "SET B=A"},
-      {Words(at_column(77, "/nLATE")), "SET LA=A"},
-      {Words(at_column(79, "/nLATE")), "SET X=A"},
-      {Words(at_column(81, "/nLATE")), "SET X=A"},
-      {Words(at_column(81, "/jQ")), "SET X=A"},
+      {Words(at_column(75, "/nLATE")), "SET LATE=A"},
       {Words("/v1 /nABCDEFGHIJKLMNOPQRSTUVWXY"), "SET ABCDEFGHIJKLMNOPQRSTU=1"},
       {Words("/sL /i2"), "SET X="},
+      {Words(at_column(76, "/nLATE")), "", too_long, at_column(76, "/nLAT")},
+      {Words(at_column(80, "/?")), "", too_long, at_column(80, "/")},
+      {Words(at_column(81, "/jQ")), "", too_long, at_column(81, "")},
+      {{"/vAB\t\tCD"}, "", blank, ""},
+      {{"/vA B", "/nQ"}, "", blank, ""},
   };
   for (const Row& row : rows) {
     std::string line;
@@ -107,6 +113,19 @@ TEST(ProgramRun, FollowsTheCommandLine) {
     const TempFolder folder;
     WriteFile(folder / "DEBUG.TXT", kEarlierLog);
     const Outcome run = RunTamrik(folder.Path(), row.arguments);
+    if (!row.refusal.empty()) {
+      EXPECT_EQ(run.exit_code, 255) << line;
+      EXPECT_NE(run.standard_error.find(" " + row.refusal), std::string::npos)
+          << line << "\n"
+          << run.standard_error;
+      if (!row.detail.empty()) {
+        EXPECT_EQ(ReadFile(folder / "DEBUG.TXT"), CrashRecord(row.refusal, row.detail)) << line;
+      } else {
+        EXPECT_NE(ReadFile(folder / "DEBUG.TXT"), kEarlierLog) << line;
+      }
+      EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{"DEBUG.TXT"}) << line;
+      continue;
+    }
     EXPECT_EQ(ReadFile(folder / "DEBUG.TXT"), kEarlierLog) << line << ": DEBUG.TXT is left alone";
     if (row.set_line.empty()) {
       EXPECT_EQ(run.exit_code, 255) << line;

@@ -31,8 +31,9 @@ struct Launch {
   fs::path program = kProgram;
   std::vector<std::string> environment = {"NullDir=1"};
   rlim_t file_size_limit = RLIM_INFINITY;
-  bool closed_output = false;  // standard output and error: a pipe that no one reads
-  bool unprivileged = false;   // as the user nobody when the tests run as root
+  bool closed_output = false;     // standard output and error: a pipe that no one reads
+  bool unprivileged = false;      // as the user nobody when the tests run as root
+  std::vector<int> ignored = {};  // signals the program starts with ignored, as under nohup
 };
 
 struct Ended {
@@ -57,6 +58,7 @@ std::vector<char*> Pointers(const std::vector<std::string>& texts) {
 // to the process. Only calls that are safe after fork.
 void SetUpChild(const Launch& launch, const fs::path& folder) {
   if (chdir(folder.c_str()) != 0) _exit(127);
+  for (const int number : launch.ignored) signal(number, SIG_IGN);
   if (launch.file_size_limit != RLIM_INFINITY) {
     const rlimit limit{.rlim_cur = launch.file_size_limit, .rlim_max = launch.file_size_limit};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
@@ -232,6 +234,8 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
   no_room.file_size_limit = 0;
   Launch beside_the_program;
   beside_the_program.environment = {};
+  Launch in_utf8;
+  in_utf8.environment = {"LANG=C.UTF-8"};
   const std::string a = BatchFile("SET X=A");
   const std::string bad_j = CrashRecord("Invalid /J value", "Must be one of the following:  NLR");
   // bin and Bin side by side; the work directory is where the runs start.
@@ -319,6 +323,63 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
        "",
        "bin/tamr",
        ""},
+      // A program folder whose name cannot be given to the program as it is
+      // (a backslash would read as a separator, code page 437 holds no euro
+      // sign and no stray byte) is an unknown one: the files go to the
+      // current folder, never into a look-alike.
+      {"the program in a folder named bs\\q, a folder bs/q beside it",
+       {{"bs/q/OTHER.TXT", ""}},
+       "/vA",
+       beside_the_program,
+       0,
+       {{"SETVAR.BAT", a}, {"bs/q/SETVAR.BAT", {}}, {"bs\\q/SETVAR.BAT", {}}},
+       "",
+       "bs\\q/tamrik"},
+      {"the program in a folder named bs\\q: its record",
+       {{"bs/q/OTHER.TXT", ""}},
+       "/jQ",
+       beside_the_program,
+       255,
+       {{"DEBUG.TXT", bad_j}, {"bs/q/DEBUG.TXT", {}}, {"bs\\q/DEBUG.TXT", {}}},
+       "",
+       "bs\\q/tamrik"},
+      {"the program in a folder with a euro sign in its name",
+       {},
+       "/vA",
+       in_utf8,
+       0,
+       {{"SETVAR.BAT", a}, {"eur\u20ac/SETVAR.BAT", {}}},
+       "",
+       "eur\u20ac/tamrik"},
+      {"the program in a folder with a byte that is not UTF-8 in its name",
+       {},
+       "/vA",
+       in_utf8,
+       0,
+       {{"SETVAR.BAT", a}, {"x\xff/SETVAR.BAT", {}}},
+       "",
+       "x\xff/tamrik"},
+      {"/b names a folder Data beside a file DATA",
+       {{"Data/OTHER.TXT", ""}, {"DATA", ""}, {"work/OTHER.TXT", ""}},
+       "/vA /b../data",
+       {},
+       0,
+       {{"Data/SETVAR.BAT", a}, {"DATA", ""}},
+       "",
+       "",
+       "work"},
+      {"a temporary file of an ended process is removed",
+       {{".SETVAR.BAT.999999999.0", "left behind"}},
+       "/vA",
+       {},
+       0,
+       {{"SETVAR.BAT", a}}},
+      {"so is one of DEBUG.TXT",
+       {{".DEBUG.TXT.999999999.3", "left behind"}},
+       "/jQ",
+       {},
+       255,
+       {{"DEBUG.TXT", bad_j}}},
       {"a /b directory that fills the file name",
        {{dir69 + "/OTHER.TXT", ""}},
        "/vA /b" + dir69,
@@ -417,6 +478,51 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
       EXPECT_EQ(ReadFile(folder / name), bytes) << row.name << ": " << name;
     }
     EXPECT_EQ(HiddenNames(folder.Path()), std::vector<std::string>{}) << row.name;
+  }
+}
+
+// A CRASH record that cannot be written ends the run with the run-time error
+// of its failure: the same code for a short record, which waits in the
+// file's buffer until the close, and a long one, which meets the failure in
+// the write. The earlier DEBUG.TXT stays and nothing is left behind.
+TEST(OnARealMachine, AnUnwritableRecordEndsWithOneCodeWhateverItsLength) {
+  enum class Way { kReadOnly, kDirectory, kFullDisk };
+  struct Row {
+    const char* name;
+    Way way;
+    int exit_code;
+  };
+  const Row rows[] = {
+      {"a read-only DEBUG.TXT", Way::kReadOnly, 5},
+      {"a directory named DEBUG.TXT", Way::kDirectory, 5},
+      {"a full disk", Way::kFullDisk, 101},
+  };
+  const std::string lines[] = {"/jQ", "/i" + std::string(78, 'x')};
+  for (const Row& row : rows) {
+    for (const std::string& line : lines) {
+      const std::string name = std::string(row.name) + ", " + line;
+      const TempFolder folder;
+      Launch launch;
+      if (row.way == Way::kDirectory) {
+        fs::create_directory(folder / "DEBUG.TXT");
+      } else {
+        WriteFile(folder / "DEBUG.TXT", kEarlierLog);
+      }
+      if (row.way == Way::kReadOnly) fs::permissions(folder / "DEBUG.TXT", fs::perms::owner_read);
+      if (row.way == Way::kFullDisk) launch.file_size_limit = 0;
+      const Ended ended = RunAlone(folder.Path(), line, launch);
+      EXPECT_EQ(ended.signal, 0) << name;
+      EXPECT_EQ(ended.exit_code, row.exit_code) << name << "\n" << ended.standard_error;
+      const std::string code = (row.exit_code < 10 ? "00" : "") + std::to_string(row.exit_code);
+      EXPECT_TRUE(std::regex_match(
+          ended.standard_output,
+          std::regex("Runtime error " + code + " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+          << name << ": " << ended.standard_output;
+      if (row.way != Way::kDirectory) {
+        EXPECT_EQ(ReadFile(folder / "DEBUG.TXT"), kEarlierLog) << name;
+      }
+      EXPECT_EQ(HiddenNames(folder.Path()), std::vector<std::string>{}) << name;
+    }
   }
 }
 
@@ -531,12 +637,14 @@ TEST(OnARealMachine, AnUnwritableProgramDirectoryIsLikeAnUnknownOne) {
   }
 }
 
-// SIGINT (Ctrl-C), SIGTERM and SIGHUP end the run through its exit procedure
-// wherever it waits: in the second's pause after an error message, or in the
-// key wait of a record that could not be written. The terminal gets its
-// colours and cursor back, what the run had written whole is in place and
-// nothing half-written stays. Then Ctrl-C ends the process by its signal, as
-// a shell expects of any program it runs; the other two end it with 255.
+// SIGINT (Ctrl-C), SIGTERM, SIGHUP and SIGQUIT end the run through its exit
+// procedure wherever it waits: in the second's pause after an error message,
+// or in the key wait of a record that could not be written. The terminal gets
+// its colours and cursor back, the record is in place before the pause (so
+// even SIGKILL there leaves it) and nothing half-written stays. Then Ctrl-C
+// ends the process by its signal, as a shell expects of any program it runs;
+// the others end it with the code of the run. A signal that the program was
+// started with ignored stays ignored: the run ends as it would have.
 TEST(OnARealMachine, SignalsEndTheRunThroughTheExitProcedure) {
   const std::string detail = "Must be one of the following:  NLR";
   const std::string long_value(78, 'x');
@@ -546,47 +654,113 @@ TEST(OnARealMachine, SignalsEndTheRunThroughTheExitProcedure) {
     std::string line;
     rlim_t file_size_limit;  // 0: the record cannot be written
     bool record;             // DEBUG.TXT holds the CRASH record afterwards
-    std::string headline;
+    int exit_code;           // -1: the process ends by the signal
+    std::vector<int> ignored = {};
   };
   const Row rows[] = {
-      {"SIGINT in the pause", SIGINT, "/jQ", RLIM_INFINITY, true, "Invalid /J value"},
-      {"SIGTERM in the pause", SIGTERM, "/jQ", RLIM_INFINITY, true, "Invalid /J value"},
-      {"SIGHUP in the pause", SIGHUP, "/jQ", RLIM_INFINITY, true, "Invalid /J value"},
-      {"SIGINT in the key wait", SIGINT, "/i" + long_value, 0, false, ""},
-      {"SIGTERM in the key wait", SIGTERM, "/i" + long_value, 0, false, ""},
-      {"SIGHUP in the key wait", SIGHUP, "/i" + long_value, 0, false, ""},
+      {"SIGINT in the pause", SIGINT, "/jQ", RLIM_INFINITY, true, -1},
+      {"SIGTERM in the pause", SIGTERM, "/jQ", RLIM_INFINITY, true, 255},
+      {"SIGHUP in the pause", SIGHUP, "/jQ", RLIM_INFINITY, true, 255},
+      {"SIGQUIT in the pause", SIGQUIT, "/jQ", RLIM_INFINITY, true, 255},
+      {"SIGKILL in the pause", SIGKILL, "/jQ", RLIM_INFINITY, true, -1},
+      {"SIGINT ignored at the start", SIGINT, "/jQ", RLIM_INFINITY, true, 255, {SIGINT}},
+      {"SIGQUIT ignored at the start", SIGQUIT, "/jQ", RLIM_INFINITY, true, 255, {SIGQUIT}},
+      {"SIGINT in the key wait", SIGINT, "/i" + long_value, 0, false, -1},
+      {"SIGTERM in the key wait", SIGTERM, "/i" + long_value, 0, false, 101},
+      {"SIGHUP in the key wait", SIGHUP, "/i" + long_value, 0, false, 101},
   };
   for (const Row& row : rows) {
     const TempFolder folder;
     Launch launch;
     launch.file_size_limit = row.file_size_limit;
-    // The pause follows the record's flush into the log's temporary file;
-    // the key wait follows the failure line on the bottom row.
+    launch.ignored = row.ignored;
+    // The pause follows the record's move into place; the key wait follows
+    // the failure line on the bottom row.
     const bool in_pause = row.record;
     const fs::path& where = folder.Path();
     auto ready = [in_pause, &where](const std::string& shown) {
       if (!in_pause) return shown.find("BUG") != std::string::npos;
-      for (const auto& entry : fs::directory_iterator(where)) {
-        if (entry.is_regular_file() && entry.file_size() > 0) return true;
-      }
-      return false;
+      return fs::exists(where / "DEBUG.TXT");
     };
     std::string shown;
     const Ended ended = RunOnTerminalUntil(where, row.line, ready, row.signal, shown, launch);
-    if (row.signal == SIGINT) {
-      EXPECT_EQ(ended.signal, SIGINT) << row.name;
+    if (row.exit_code < 0) {
+      EXPECT_EQ(ended.signal, row.signal) << row.name;
     } else {
       EXPECT_EQ(ended.signal, 0) << row.name;
-      EXPECT_EQ(ended.exit_code, 255) << row.name;
+      EXPECT_EQ(ended.exit_code, row.exit_code) << row.name;
     }
-    EXPECT_TRUE(shown.ends_with("\x1b[0m\x1b[?25h"))
-        << row.name << ": the terminal gets its colours and cursor back";
+    if (row.signal != SIGKILL) {
+      EXPECT_TRUE(shown.ends_with("\x1b[0m\x1b[?25h"))
+          << row.name << ": the terminal gets its colours and cursor back";
+    }
     if (row.record) {
-      EXPECT_EQ(ReadFile(folder / "DEBUG.TXT"), CrashRecord(row.headline, detail)) << row.name;
+      EXPECT_EQ(ReadFile(folder / "DEBUG.TXT"), CrashRecord("Invalid /J value", detail))
+          << row.name;
       EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{"DEBUG.TXT"}) << row.name;
     } else {
       EXPECT_TRUE(fs::is_empty(folder.Path())) << row.name;
     }
+  }
+}
+
+// The move of SETVAR.BAT into its place is the point of no return. A stop
+// signal that comes while the new file is being written cancels the run: the
+// earlier file stays and the temporary file goes. One that comes while the
+// file is being moved no longer undoes anything: the run has succeeded.
+// strace holds the program in the system call for a while, long enough to
+// send the signal then.
+TEST(OnARealMachine, ASignalCancelsTheRunOnlyBeforeTheFileIsInPlace) {
+  if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
+  struct Row {
+    const char* call;  // the system call that is held
+    int signal;
+    int exit_code;  // -1: the process ends by the signal
+    bool replaced;
+  };
+  const Row rows[] = {
+      {"write", SIGTERM, 255, false}, {"write", SIGHUP, 255, false}, {"write", SIGQUIT, 255, false},
+      {"write", SIGINT, -1, false},   {"rename", SIGTERM, 0, true},  {"rename", SIGINT, 0, true},
+      {"rename", SIGHUP, 0, true},
+  };
+  for (const Row& row : rows) {
+    const std::string name = std::string(row.call) + " " + strsignal(row.signal);
+    const TempFolder folder;
+    const TempFolder trace_folder;
+    const fs::path trace = trace_folder / "trace.txt";
+    WriteFile(folder / "SETVAR.BAT", kEarlierBatch);
+    Launch launch;
+    launch.program = "/usr/bin/strace";
+    const std::string call = row.call;
+    const std::string line = "-o " + trace.string() + " -e trace=" + call + " -e inject=" + call +
+                             ":delay_enter=1500000 " + kProgram + " /vNEW /b@";
+    auto run = std::async(std::launch::async, RunAlone, folder.Path(), line, launch);
+    // The held call shows in the trace as it begins; the temporary file's
+    // name carries the number of the process to signal.
+    pid_t program = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (program == 0 && std::chrono::steady_clock::now() < deadline) {
+      if (ReadFile(trace).value_or("").find(call + "(") != std::string::npos) {
+        for (const std::string& hidden : HiddenNames(folder.Path())) {
+          const std::string file = fs::path(hidden).filename().string();
+          program = static_cast<pid_t>(std::stol(file.substr(file.find('.', 1) + 5)));
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(program, 0) << name << ": the held call never came";
+    kill(program, row.signal);
+    const Ended ended = run.get();
+    if (row.exit_code < 0) {
+      EXPECT_EQ(ended.signal, row.signal) << name;
+    } else {
+      EXPECT_EQ(ended.signal, 0) << name;
+      EXPECT_EQ(ended.exit_code, row.exit_code) << name << "\n" << ended.standard_error;
+    }
+    EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"),
+              row.replaced ? BatchFile("SET X=NEW") : kEarlierBatch)
+        << name;
+    EXPECT_EQ(HiddenNames(folder.Path()), std::vector<std::string>{}) << name;
   }
 }
 

@@ -215,10 +215,9 @@ TEST(SwitchReader, JoinParamsJoinsBySingleSpaces) {
       {"no parameters", "", ""},
       {"blanks only", " \t  ", ""},
       {"several blanks between three", "  /v1   /nA \t\t /sL  ", "/v1 /nA /sL"},
-      {"cut to 80", std::string(70, 'a') + "    " + std::string(20, 'b'),
-       std::string(70, 'a') + " " + std::string(9, 'b')},
-      {"the separator may be the 80th character", std::string(79, 'a') + " b c",
-       std::string(79, 'a') + " "},
+      // Nothing is cut: the caller sees how long the whole is.
+      {"past 80", std::string(70, 'a') + "    " + std::string(20, 'b'),
+       std::string(70, 'a') + " " + std::string(20, 'b')},
   };
   for (const auto& c : cases) EXPECT_EQ(Str(JoinParams(View(c.tail))), c.expected) << c.name;
 }

@@ -133,12 +133,10 @@ TEST(TerminalRun, EverySizeShowsEveryCharacterBelowEarlierLines) {
 TEST(TerminalRun, FailureLineStaysBelowEarlierLines) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const TempFolder folder;
-  // No file may grow in the run (ulimit -f 0), as on a full disk. A record
-  // longer than the file's buffer is written while the record write is
-  // checked, so the full disk shows there.
+  // No file may grow in the run (ulimit -f 0), as on a full disk.
   const TmuxPane tmux(
       "cd " + folder.Path().string() + " && unset NO_COLOR; seq 5; (ulimit -f 0; NullDir=1 exec " +
-          kProgram + " /i" + std::string(90, 'x') +
+          kProgram + " /i" + std::string(78, 'x') +
           "); printf \"after-%s\\n\" $?; IFS= read -r L; printf \"read-[%s]\" \"$L\"",
       80, 60);
   ASSERT_TRUE(tmux.WaitFor("BUG"));
@@ -153,8 +151,10 @@ TEST(TerminalRun, FailureLineStaysBelowEarlierLines) {
   const std::string failure = "\u2591BUG\u2591101\u2591CRASH\u2591255/Non-numeric";
   EXPECT_EQ(RowText(pane, layout, 24).substr(0, failure.size()), failure);
   EXPECT_EQ(RowCell(pane, layout, 24, 1).bg, kRed);
-  EXPECT_EQ(TextAt(pane, layout.first_line + 25, 1, 10), "after-255 ") << "the prompt comes below";
-  EXPECT_EQ(TextAt(pane, layout.first_line + 26, 1, 9), "read-[b] ");
+  // The run-time error line stands where the cursor was, below the message.
+  EXPECT_EQ(RowText(pane, layout, 6).substr(0, 21), "Runtime error 101 at ");
+  EXPECT_EQ(TextAt(pane, layout.first_line + 26, 1, 10), "after-101 ") << "the prompt comes below";
+  EXPECT_EQ(TextAt(pane, layout.first_line + 27, 1, 9), "read-[b] ");
 }
 
 // Ctrl-C during the second's pause after an error message ends the run: the

@@ -192,6 +192,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Settings = SettingsRecord{};
   CommandTail = {};
+  // A run that put SETVAR.BAT in place holds the stop signals to its end;
+  // this process goes on to the next run.
+  host::LetInStopSignals();
   // Every run starts with an empty event log and the cursor at the top left,
   // as after CLS: at the bottom row each line end would scroll the whole
   // screen, which costs more than the rest of the run.

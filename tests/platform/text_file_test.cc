@@ -38,14 +38,10 @@ void LimitFileSize(rlim_t bytes) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
 }
 
-// Each test works in a fresh directory, in recording mode.
+// Each test works in a fresh directory; its operations keep their codes.
 class TextFiles : public ::testing::Test {
  protected:
-  void SetUp() override { SetIoStopping(false); }
-  void TearDown() override {
-    TakeIoResult();
-    SetIoStopping(true);
-  }
+  void TearDown() override { TakeIoResult(); }
 
   // The DOS name of a file in the test directory: backslashes throughout.
   std::string Dos(const std::string& relative) const {
@@ -99,9 +95,9 @@ TEST_F(TextFiles, ExistingNamesMatchInAnyCase) {
   for (const char* name : {"DATA\\REPORT.TXT", "data\\NEW.TXT"}) {
     TextFile file;
     Bind(file, View(Dos(name)));
-    Create(file);
-    Write(file, "new");
-    Close(file);
+    Create(file, OnFailure::kRecord);
+    Write(file, "new", OnFailure::kRecord);
+    Close(file, OnFailure::kRecord);
     EXPECT_EQ(TakeIoResult(), 0) << name;
   }
   EXPECT_EQ(Listing(folder_ / "Data"), (std::set<std::string>{"NEW.TXT", "report.txt"}))
@@ -118,9 +114,9 @@ TEST_F(TextFiles, AnExactMatchWinsOverALookAlike) {
     const std::string name = Dos(std::string(directory) + "/OUT.TXT");
     TextFile file;
     Bind(file, View(name));
-    Create(file);
-    Write(file, View(directory));
-    Close(file);
+    Create(file, OnFailure::kRecord);
+    Write(file, View(directory), OnFailure::kRecord);
+    Close(file, OnFailure::kRecord);
     EXPECT_EQ(TakeIoResult(), 0) << directory;
     EXPECT_EQ(ReadFile(folder_ / directory / "OUT.TXT"), directory);
   }
@@ -140,13 +136,13 @@ TEST_F(TextFiles, TheNewFileAppearsWholeOnClose) {
     const auto before = ReadFile(folder_ / name);
     TextFile file;
     Bind(file, View(Dos(name)));
-    Create(file);
-    Write(file, "new\r\n");
-    Flush(file);
+    Create(file, OnFailure::kRecord);
+    Write(file, "new\r\n", OnFailure::kRecord);
+    Flush(file, OnFailure::kRecord);
     EXPECT_EQ(ReadFile(folder_ / name), before) << name << ": nothing shows before Close";
     EXPECT_EQ(fs::exists(fs::symlink_status(folder_ / name)), name != std::string("FRESH.TXT"))
         << name;
-    Close(file);
+    Close(file, OnFailure::kRecord);
     EXPECT_EQ(TakeIoResult(), 0) << name;
     EXPECT_EQ(ReadFile(folder_ / name), "new\r\n") << name;
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder_ / name))) << name;
@@ -181,15 +177,14 @@ TEST_F(TextFiles, AFailedWriteLeavesThePreviousFile) {
     const Case row = c;
     RunOnEmulatedPc({}, [&name, row] {
       LimitFileSize(0);
-      SetIoStopping(false);
       TextFile file;
       Bind(file, View(name));
-      Create(file);
+      Create(file, OnFailure::kRecord);
       ASSERT_EQ(TakeIoResult(), 0) << row.name;
-      Write(file, View(std::string(row.length, 'x')));
+      Write(file, View(std::string(row.length, 'x')), OnFailure::kRecord);
       EXPECT_EQ(TakeIoResult(), row.fails_on_write ? 101 : 0) << row.name;
-      Write(file, "more");
-      Close(file);
+      Write(file, "more", OnFailure::kRecord);
+      Close(file, OnFailure::kRecord);
       EXPECT_EQ(TakeIoResult(), row.fails_on_write ? 0 : 101) << row.name;
     });
     EXPECT_EQ(ReadFile(folder_ / "KEEP.TXT"), "previous") << c.name;
@@ -209,12 +204,13 @@ TEST_F(TextFiles, TheEndOfTheRunAbandonsOpenFiles) {
     const RunResult run = RunOnEmulatedPc({}, [&open_name, &done_name, end] {
       TextFile done, open;
       Bind(done, View(done_name));
-      Create(done);
-      Write(done, "complete");
-      Close(done);
+      Create(done, OnFailure::kRecord);
+      Write(done, "complete", OnFailure::kRecord);
+      Close(done, OnFailure::kRecord);
       Bind(open, View(open_name));
-      Create(open);
-      Write(open, View(std::string(300, 'x')));  // some of it has reached the disk
+      Create(open, OnFailure::kRecord);
+      Write(open, View(std::string(300, 'x')),
+            OnFailure::kRecord);  // some of it has reached the disk
       if (end == End::kHalt) Halt(7);
       RunTimeError(42);
     });
@@ -230,25 +226,25 @@ TEST_F(TextFiles, TheEndOfTheRunAbandonsOpenFiles) {
 TEST_F(TextFiles, BufferHolds128Bytes) {
   TextFile file;
   Bind(file, View(Dos("BUF.TXT")));
-  Create(file);
+  Create(file, OnFailure::kRecord);
   ASSERT_EQ(TakeIoResult(), 0);
   const std::set<std::string> listing = Listing(folder_.Path());
   ASSERT_EQ(listing.size(), 1u);
   const fs::path temporary = folder_ / *listing.begin();
   EXPECT_NE(*listing.begin(), "BUF.TXT");
   std::string expected(127, 'a');
-  Write(file, View(expected));
+  Write(file, View(expected), OnFailure::kRecord);
   EXPECT_EQ(fs::file_size(temporary), 0u) << "127 bytes wait in the buffer";
-  Write(file, "b");
+  Write(file, "b", OnFailure::kRecord);
   EXPECT_EQ(fs::file_size(temporary), 128u) << "the 128th byte fills the buffer, which is emptied";
-  Write(file, "c");
+  Write(file, "c", OnFailure::kRecord);
   expected += "bc";
   EXPECT_EQ(fs::file_size(temporary), 128u) << "the 129th byte waits in the emptied buffer";
-  Flush(file);
+  Flush(file, OnFailure::kRecord);
   EXPECT_EQ(fs::file_size(temporary), 129u);
-  WriteLineEnd(file);
+  WriteLineEnd(file, OnFailure::kRecord);
   expected += "\r\n";
-  Close(file);
+  Close(file, OnFailure::kRecord);
   EXPECT_EQ(TakeIoResult(), 0);
   EXPECT_EQ(ReadFile(folder_ / "BUF.TXT"), expected);
   EXPECT_FALSE(fs::exists(temporary));
@@ -266,7 +262,7 @@ TEST_F(TextFiles, TooManyOpenFilesGives4) {
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
     TextFile file;
     Bind(file, View(name));
-    Create(file);
+    Create(file, OnFailure::kRecord);
     EXPECT_EQ(TakeIoResult(), 4);
   });
 }
@@ -284,7 +280,6 @@ TEST_F(TextFiles, StoppingModeEndsTheRunWithARunTimeError) {
     const std::string file_name = c.file;
     const RunResult run = RunOnEmulatedPc({}, [file_name] {
       LimitFileSize(0);
-      SetIoStopping(true);
       TextFile file;
       Bind(file, View(file_name));
       Create(file);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/examples.h"
@@ -163,8 +164,11 @@ TEST(CmdExe, ExitCodesDebugLogAndEarlierFiles) {
     std::string detail;
     std::string set_line;  // for exit code 0
   };
-  const std::string quote_headline = "Invalid character \" in SET line";
-  const std::string quote_detail = "cmd.exe cannot carry a quote inside SET \"NAME=value\"";
+  // cmd.exe groups words by quotes, which the program does not: any quote
+  // is refused before it could split a value.
+  const std::string quote_headline = "Quotes cannot be used in parameters";
+  const std::string quote_detail = "No value can hold a blank or a quote";
+  const std::string too_long = "Parameters longer than the 80 characters that are read:";
   std::vector<Row> rows = {
       {"a good run", "/v1", 0, "", "", "SET \"X=1\""},
       {"help, no parameters", "", 255, "", "", ""},
@@ -176,6 +180,10 @@ TEST(CmdExe, ExitCodesDebugLogAndEarlierFiles) {
       {"= in the name", "/nA=B /vC", 255, "Invalid character = in variable name",
        "SET would take the name to end at the =", ""},
       {"< > | are carried", "/va^<b^>c^|d", 0, "", "", "SET \"X=a<b>c|d\""},
+      {"a quoted group with a blank", "\"/vA B\" /nQ /b@", 255, quote_headline, quote_detail, ""},
+      {"80 characters", "/v1 " + std::string(76, 'w'), 0, "", "", "SET \"X=1\""},
+      {"81 characters", "/v1 " + std::string(75, 'w') + " /nLATE", 255, too_long,
+       "/v1 " + std::string(75, 'w') + " ", ""},
   };
   for (const Example& example : Examples()) {
     // The refusals of < > | belong to the DOS shell's SET line, and /b
@@ -347,6 +355,13 @@ TEST(CmdExe, WhereTheFilesGo) {
        {{"TOOLS\\DEBUG.TXT",
          CrashRecord("Can not make nosuch\\SETVAR.BAT", "Invalid path or file name")}},
        {"TOOLS\\SETVAR.BAT", "WORK\\SETVAR.BAT", "WORK\\nosuch"}},
+      // As cmd.exe reads C:SETVAR.BAT: in C:'s current directory.
+      {"a drive alone",
+       false,
+       "/vC /b" + folder.Dos().substr(0, 2),
+       0,
+       {{"WORK\\SETVAR.BAT", BatchFile("SET \"X=C\"")}},
+       {"TOOLS\\SETVAR.BAT"}},
       {"a read-only SETVAR.BAT",
        false,
        "/vNEW",
@@ -390,6 +405,29 @@ TEST(CmdExe, WhereTheFilesGo) {
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << "left behind: " << place << "\\" << name;
       }
     }
+  }
+}
+
+// A batch file that is CALLing SETVAR.BAT holds it open for a moment; the
+// run that replaces it meanwhile waits for it instead of failing.
+TEST(CmdExe, AFileHeldOpenByAReaderIsReplacedOnceItIsFree) {
+  const WindowsFolder folder;
+  WriteFile(folder / "SETVAR.BAT", "REM from an earlier run\r\n");
+  const std::wstring name = (folder / "SETVAR.BAT").wstring();
+  HANDLE reader = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  std::thread release([reader] {
+    Sleep(300);
+    CloseHandle(reader);
+  });
+  RunBatch(folder.Path(),
+           {"\"" + ProgramFile().string() + "\" /vNEW /b@ 2>NUL", SaveErrorLevel("E.TXT")});
+  release.join();
+  EXPECT_EQ(ErrorLevel(folder / "E.TXT"), 0);
+  EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), BatchFile("SET \"X=NEW\""));
+  for (const std::string& listed : Listing(folder.Path())) {
+    EXPECT_EQ(listed.find(".tmp"), std::string::npos) << "left behind: " << listed;
   }
 }
 

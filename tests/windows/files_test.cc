@@ -19,14 +19,10 @@ namespace {
 
 using namespace tamrik::platform;
 
-// Each test works in a fresh folder, in recording mode.
+// Each test works in a fresh folder; its operations keep their codes.
 class WindowsFiles : public ::testing::Test {
  protected:
-  void SetUp() override { SetIoStopping(false); }
-  void TearDown() override {
-    TakeIoResult();
-    SetIoStopping(true);
-  }
+  void TearDown() override { TakeIoResult(); }
 
   std::string Dos(const std::string& relative) const { return folder_.Dos() + "\\" + relative; }
 
@@ -69,14 +65,14 @@ TEST_F(WindowsFiles, TheNewFileTakesTheNameWholeOnClose) {
   WriteFile(folder_ / "SETVAR.BAT", "a longer file from an earlier run\r\n");
   TextFile file;
   Bind(file, View(Dos("SETVAR.BAT")));
-  Create(file);
-  Write(file, View(std::string(200, 'x')));
-  WriteLineEnd(file);
+  Create(file, OnFailure::kRecord);
+  Write(file, View(std::string(200, 'x')), OnFailure::kRecord);
+  WriteLineEnd(file, OnFailure::kRecord);
   ASSERT_EQ(TakeIoResult(), 0);
   // A full buffer went out, but only into the temporary file.
   EXPECT_EQ(ReadFile(folder_ / "SETVAR.BAT"), "a longer file from an earlier run\r\n");
   EXPECT_EQ(Listing(folder_.Path()).size(), 2u);
-  Close(file);
+  Close(file, OnFailure::kRecord);
   ASSERT_EQ(TakeIoResult(), 0);
   EXPECT_EQ(ReadFile(folder_ / "SETVAR.BAT"), std::string(200, 'x') + "\r\n");
   EXPECT_EQ(Listing(folder_.Path()), std::vector<std::string>{"SETVAR.BAT"});
@@ -86,9 +82,9 @@ TEST_F(WindowsFiles, AnAbandonedFileLeavesTheNameAsItWas) {
   WriteFile(folder_ / "DEBUG.TXT", "an earlier log\r\n");
   TextFile file;
   Bind(file, View(Dos("DEBUG.TXT")));
-  Create(file);
-  Write(file, "half a record");
-  Flush(file);
+  Create(file, OnFailure::kRecord);
+  Write(file, "half a record", OnFailure::kRecord);
+  Flush(file, OnFailure::kRecord);
   ASSERT_EQ(TakeIoResult(), 0);
   AbandonOpenFiles();
   EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), "an earlier log\r\n");

@@ -42,6 +42,10 @@ Text RefusedCharacter() {
   return target::RefusedCharacter();
 }
 
+TailFault CommandTailFault() {
+  return target::CommandTailFault();
+}
+
 Text ParamStr(std::uint8_t index) {
   if (index == 0) return target::ProgramPath();
   TextView param;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/command_line.h"
 #include "text/short_text.h"
 
 namespace tamrik::platform::target {
@@ -12,21 +13,25 @@ namespace tamrik::platform::target {
 // Raw files, for text files that appear whole or not at all. Each returns 0
 // or a DOS error code.
 //
-// Whether a new file may take the place of `dos_name`, before anything is
-// made: 5 (access denied) when a read-only file or a directory stands there,
-// 3 (path not found) when its directory is missing (a target may leave that
-// to RawCreateBeside, which then gives 3), else 0.
-std::uint16_t RawCheckReplace(TextView dos_name);
-// Creates a new, empty temporary file in the directory of `dos_name`, open for
+// The name that the calls below take for `dos_name`, worked out once per
+// file: the host's resolved path, or the name itself where the system reads
+// DOS names. 3 (path not found) for a name that cannot be a path here.
+std::uint16_t RawPlace(TextView dos_name, Text& place);
+// Whether a new file may take `place`, before anything is made: 5 (access
+// denied) when a read-only file or a directory stands there, 3 (path not
+// found) when its directory is missing (a target may leave that to
+// RawCreateBeside, which then gives 3), else 0.
+std::uint16_t RawCheckReplace(TextView place);
+// Creates a new, empty temporary file in the directory of `place`, open for
 // writing. `temporary` receives its name in the target's own spelling, which
 // only RawReplace and RawDelete are given back.
-std::uint16_t RawCreateBeside(TextView dos_name, Text& temporary, int& handle);
+std::uint16_t RawCreateBeside(TextView place, Text& temporary, int& handle);
 // Writes all `count` bytes or returns an error; a short write is 101 (disk full).
 std::uint16_t RawWrite(int handle, const char* bytes, unsigned count);
 std::uint16_t RawClose(int handle);
-// Puts the closed temporary file in the place of `dos_name`, replacing what
-// stood there (a symbolic link itself, not the file it points to).
-std::uint16_t RawReplace(TextView temporary, TextView dos_name);
+// Puts the closed temporary file in `place`, replacing what stood there (a
+// symbolic link itself, not the file it points to).
+std::uint16_t RawReplace(TextView temporary, TextView place);
 // Removes a temporary file; nothing is reported.
 void RawDelete(TextView temporary);
 
@@ -41,6 +46,8 @@ Text ProgramPath();
 // page 437, named ("U+20AC"); empty on a system whose command line already is
 // code page 437 text.
 Text RefusedCharacter();
+// What kept the command tail from standing for the parameters as given.
+TailFault CommandTailFault();
 
 // Environment entry number `index` ("NAME=value"); false past the last one.
 bool EnvironmentEntry(unsigned index, Text& entry);

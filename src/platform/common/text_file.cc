@@ -11,16 +11,16 @@ namespace tamrik::platform {
 
 namespace {
 
-bool io_stopping = true;
 std::uint16_t pending_code = 0;
 // The files between a successful Create and their Close or failure, newest
 // first; each lives at least as long as it is open.
 TextFile* open_files = nullptr;
 
-// Records the outcome of one operation; in stopping mode a failure ends the run.
-void Report(std::uint16_t code) {
+// Records the outcome of one operation; a failure either ends the run or
+// is kept, as the caller asked.
+void Report(std::uint16_t code, OnFailure on_failure) {
   if (code == 0) return;
-  if (io_stopping) RunTimeError(static_cast<std::uint8_t>(code));
+  if (on_failure == OnFailure::kStop) RunTimeError(static_cast<std::uint8_t>(code));
   pending_code = code;
 }
 
@@ -50,11 +50,11 @@ void Abandon(TextFile& file) {
 }
 
 // An operation on the open file failed: the temporary file goes, and the
-// failure is reported (which, in stopping mode, ends the run).
-void Fail(TextFile& file, std::uint16_t code) {
+// failure is reported (which may end the run).
+void Fail(TextFile& file, std::uint16_t code, OnFailure on_failure) {
   Abandon(file);
   file.dead = true;
-  Report(code);
+  Report(code, on_failure);
 }
 
 std::uint16_t EmptyBuffer(TextFile& file) {
@@ -66,9 +66,9 @@ std::uint16_t EmptyBuffer(TextFile& file) {
 
 // Whether an operation that needs an open file may go on; a dead file takes
 // every operation quietly, its failure having been reported already.
-bool Usable(TextFile& file) {
+bool Usable(TextFile& file, OnFailure on_failure) {
   if (Blocked() || file.dead) return false;
-  if (!file.open) Report(kFileNotOpen);
+  if (!file.open) Report(kFileNotOpen, on_failure);
   return file.open;
 }
 
@@ -77,69 +77,67 @@ bool Usable(TextFile& file) {
 void Bind(TextFile& file, TextView name) {
   if (file.open) Abandon(file);
   file.name = name;
+  file.place = {};
   file.temporary = {};
   file.handle = -1;
   file.dead = false;
   file.used = 0;
 }
 
-void Create(TextFile& file) {
+void Create(TextFile& file, OnFailure on_failure) {
   if (Blocked()) return;
-  if (file.open) Close(file);
+  if (file.open) Close(file, on_failure);
   if (Blocked()) return;
   file.dead = false;
   file.used = 0;
   // The checks come first, so that a name that cannot be replaced is
   // reported with its own reason and nothing is made.
-  std::uint16_t code = target::RawCheckReplace(file.name);
+  std::uint16_t code = target::RawPlace(file.name, file.place);
+  if (code == 0) code = target::RawCheckReplace(file.place);
   int handle = -1;
-  if (code == 0) code = target::RawCreateBeside(file.name, file.temporary, handle);
+  if (code == 0) code = target::RawCreateBeside(file.place, file.temporary, handle);
   if (code == 0) {
     file.handle = handle;
     file.open = true;
     file.next_open = open_files;
     open_files = &file;
   }
-  Report(code);
+  Report(code, on_failure);
 }
 
-void Write(TextFile& file, TextView text) {
-  if (!Usable(file)) return;
+void Write(TextFile& file, TextView text, OnFailure on_failure) {
+  if (!Usable(file, on_failure)) return;
   for (unsigned i = 0; i < text.Length(); ++i) {
     file.buffer[file.used++] = text[i];
     // A full buffer goes out at once, so a failure belongs to the write that
     // filled it, not to a later flush or close.
     if (file.used == kFileBufferSize) {
       const std::uint16_t code = EmptyBuffer(file);
-      if (code != 0) return Fail(file, code);
+      if (code != 0) return Fail(file, code, on_failure);
     }
   }
 }
 
-void WriteLineEnd(TextFile& file) {
-  Write(file, "\r\n");
+void WriteLineEnd(TextFile& file, OnFailure on_failure) {
+  Write(file, "\r\n", on_failure);
 }
 
-void Flush(TextFile& file) {
-  if (!Usable(file)) return;
+void Flush(TextFile& file, OnFailure on_failure) {
+  if (!Usable(file, on_failure)) return;
   const std::uint16_t code = EmptyBuffer(file);
-  if (code != 0) Fail(file, code);
+  if (code != 0) Fail(file, code, on_failure);
 }
 
-void Close(TextFile& file) {
-  if (!Usable(file)) return;
+void Close(TextFile& file, OnFailure on_failure) {
+  if (!Usable(file, on_failure)) return;
   std::uint16_t code = EmptyBuffer(file);
   const std::uint16_t closed = target::RawClose(file.handle);
   file.handle = -1;
   if (code == 0) code = closed;
-  if (code == 0) code = target::RawReplace(file.temporary, file.name);
-  if (code != 0) return Fail(file, code);
+  if (code == 0) code = target::RawReplace(file.temporary, file.place);
+  if (code != 0) return Fail(file, code, on_failure);
   Unchain(file);
   file.open = false;
-}
-
-void SetIoStopping(bool stopping) {
-  io_stopping = stopping;
 }
 
 std::uint16_t TakeIoResult() {

@@ -1,17 +1,17 @@
-// Raw files through DOS (int 21h): attributes 4300h, create 3Ch, write 40h,
-// close 3Eh, delete 41h and rename 56h. Each call gives 0 or the DOS error
-// code.
+// Raw files through DOS (int 21h): attributes 4300h and 4301h, create 3Ch,
+// write 40h, close 3Eh, delete 41h and rename 56h. Each call gives 0 or the
+// DOS error code.
 //
 // A file is written under the name of its final name with the extension
 // "$$$" (SETVAR.$$$ for SETVAR.BAT), in the same directory. DOS runs one
 // program at a time, so one fixed name is enough, and a run that never got
-// to its end leaves at most that one file, which the next run reuses. DOS's
-// rename does not replace an existing file, so the old one is deleted first.
+// to its end leaves at most that one file, which the next run clears of its
+// attributes and removes before it makes its own. DOS's rename does not replace an existing file,
+// so the old one is deleted first.
 #include "platform/common/target.h"
 #include "platform/dos/dos.h"
 #include "platform/file_names.h"
 #include "platform/io_codes.h"
-#include "text/text_utilities.h"
 
 namespace tamrik::platform {
 
@@ -53,6 +53,17 @@ std::uint16_t Delete(TextView name) {
   return dos::CallDos(r) ? r.ax : 0;
 }
 
+// The attributes of the file or directory `name`, or DOS's error code.
+std::uint16_t Attributes(TextView name, std::uint16_t& attributes) {
+  const AsciiZ path(name);
+  dos::DosRegisters r;
+  r.ax = 0x4300;
+  r.dx = dos::Offset(path.chars);
+  if (dos::CallDos(r)) return r.ax;
+  attributes = r.cx;
+  return 0;
+}
+
 // The name with its extension, if any, turned into "$$$".
 Text TemporaryName(TextView name) {
   unsigned end = name.Length();
@@ -69,8 +80,8 @@ Text TemporaryName(TextView name) {
 
 }  // namespace
 
-Text FileNameCase(TextView name) {
-  return UpperText(name);
+bool UpperCaseFileNames() {
+  return true;
 }
 
 unsigned ShortestProgramName() {
@@ -79,19 +90,38 @@ unsigned ShortestProgramName() {
 
 namespace target {
 
+// The system reads DOS names itself.
+std::uint16_t RawPlace(TextView dos_name, Text& place) {
+  place = dos_name;
+  return 0;
+}
+
 std::uint16_t RawCheckReplace(TextView dos_name) {
-  const AsciiZ path(dos_name);
-  dos::DosRegisters r;
-  r.ax = 0x4300;
-  r.dx = dos::Offset(path.chars);
+  std::uint16_t attributes = 0;
+  const std::uint16_t code = Attributes(dos_name, attributes);
   // No such file is the usual case; a missing directory is DOS's code 3.
-  if (dos::CallDos(r)) return r.ax == kFileNotFound ? 0 : r.ax;
-  return (r.cx & (kReadOnly | kDirectory)) != 0 ? kAccessDenied : 0;
+  if (code != 0) return code == kFileNotFound ? 0 : code;
+  return (attributes & (kReadOnly | kDirectory)) != 0 ? kAccessDenied : 0;
 }
 
 std::uint16_t RawCreateBeside(TextView dos_name, Text& temporary, int& handle) {
   temporary = TemporaryName(dos_name);
   const AsciiZ path(temporary);
+  // A temporary file that an ended run left behind may be read-only, hidden
+  // or system, which the create call would refuse or keep: it is cleared of
+  // its attributes and removed first. A directory of that name stays, and
+  // the run cannot go on.
+  std::uint16_t attributes = 0;
+  if (Attributes(temporary, attributes) == 0) {
+    if ((attributes & kDirectory) != 0) return kAccessDenied;
+    dos::DosRegisters clear;
+    clear.ax = 0x4301;
+    clear.cx = 0;
+    clear.dx = dos::Offset(path.chars);
+    if (dos::CallDos(clear)) return clear.ax;
+    const std::uint16_t deleted = Delete(temporary);
+    if (deleted != 0) return deleted;
+  }
   dos::DosRegisters r;
   r.ax = 0x3C00;
   r.cx = 0;  // no attributes: an ordinary file

@@ -112,6 +112,11 @@ Text RefusedCharacter() {
   return Text();
 }
 
+// DOS gives the tail as typed, and COMMAND.COM groups nothing by quotes.
+TailFault CommandTailFault() {
+  return TailFault::kNone;
+}
+
 bool EnvironmentEntry(unsigned index, Text& entry) {
   const std::uint16_t segment = EnvironmentSegment();
   if (segment == 0) return false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "platform/emulated/emulated_pc.h"
 #include "text/short_text.h"
 
@@ -25,6 +26,7 @@ struct RunState {
   // The first character of the parameters that the program's code page
   // lacks, named for a message ("U+20AC"); empty when they all converted.
   Text refused_character;
+  platform::TailFault tail_fault = platform::TailFault::kNone;
   Text program_path;
   // "NAME=value" entries, each name in upper case as DOS's SET stores it;
   // the Windows start-up and the test harness fill them in, the host reads

@@ -20,6 +20,10 @@ Text RefusedCharacter() {
   return Emulated().refused_character;
 }
 
+TailFault CommandTailFault() {
+  return Emulated().tail_fault;
+}
+
 }  // namespace tamrik::platform::target
 
 namespace tamrik::platform {

@@ -10,6 +10,7 @@
 // step, replacing a symbolic link rather than writing through it.
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,8 +19,8 @@
 
 #include "platform/common/target.h"
 #include "platform/emulated/runtime.h"
-#include "platform/file_names.h"
 #include "platform/host/locale_text.h"
+#include "platform/host/runtime.h"
 #include "platform/io_codes.h"
 #include "text/text_utilities.h"
 
@@ -35,19 +36,32 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+bool IsDirectory(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 // The entry of `directory` that `name` means: the exact name when it exists,
 // else the first in sorted order that matches in any case, else `name`.
-std::string MatchEntry(const std::string& directory, const std::string& name) {
+// Where a directory is needed, only a directory counts, so that a file of a
+// look-alike name never hides the directory that was meant.
+std::string MatchEntry(const std::string& directory, const std::string& name, bool need_directory) {
   if (name == "." || name == "..") return name;
   const std::string where = directory.empty() ? "." : directory;
-  struct stat status {};
-  if (lstat((where + "/" + name).c_str(), &status) == 0) return name;
+  const auto fits = [&](const std::string& candidate) {
+    const std::string path = where + "/" + candidate;
+    if (need_directory) return IsDirectory(path);
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0;
+  };
+  if (fits(name)) return name;
   DIR* listing = opendir(where.c_str());
   if (listing == nullptr) return name;
   std::string match;
   while (const dirent* entry = readdir(listing)) {
     const std::string candidate = entry->d_name;
-    if (SameIgnoringCase(candidate, name) && (match.empty() || candidate < match)) {
+    if (SameIgnoringCase(candidate, name) && (match.empty() || candidate < match) &&
+        fits(candidate)) {
       match = candidate;
     }
   }
@@ -55,6 +69,8 @@ std::string MatchEntry(const std::string& directory, const std::string& name) {
   return match.empty() ? name : match;
 }
 
+// The host path of a DOS name, each part matched as MatchEntry does; every
+// part but the last is a directory, as is the last when the name ends in "\".
 std::string HostPath(TextView dos_name) {
   std::string name = host::FromCodePage437({dos_name.Chars(), dos_name.Length()});
   for (char& c : name) {
@@ -67,7 +83,7 @@ std::string HostPath(TextView dos_name) {
     if (end == std::string::npos) end = name.size();
     if (end > start) {
       if (!path.empty() && !path.ends_with('/')) path += '/';
-      path += MatchEntry(path, name.substr(start, end - start));
+      path += MatchEntry(path, name.substr(start, end - start), end < name.size());
     }
     start = end + 1;
   }
@@ -103,24 +119,53 @@ std::string Str(TextView text) {
   return std::string(text.Chars(), text.Length());
 }
 
+// The number of the process that made a temporary file of ours for `name`
+// (".NAME.PID.SERIAL"), or 0 when `entry` is no such file.
+pid_t MakerOf(const std::string& entry, const std::string& name) {
+  const std::string stem = "." + name + ".";
+  if (!entry.starts_with(stem)) return 0;
+  const std::size_t dot = entry.find('.', stem.size());
+  if (dot == std::string::npos || dot == stem.size() || dot + 1 == entry.size()) return 0;
+  const std::string number = entry.substr(stem.size(), dot - stem.size());
+  const std::string serial = entry.substr(dot + 1);
+  const auto digits = [](const std::string& text) {
+    return text.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (!digits(number) || !digits(serial) || number.size() > 9) return 0;
+  return static_cast<pid_t>(std::stol(number));
+}
+
+// A run killed before its end (SIGKILL cannot be caught) leaves its
+// temporary file; the next run for the same name removes those whose
+// process no longer exists.
+void RemoveLeftovers(const std::string& directory, const std::string& name) {
+  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = readdir(listing)) {
+    const pid_t maker = MakerOf(entry->d_name, name);
+    if (maker <= 0 || maker == getpid()) continue;
+    if (kill(maker, 0) != 0 && errno == ESRCH) unlink((directory + entry->d_name).c_str());
+  }
+  closedir(listing);
+}
+
 }  // namespace
-
-Text FileNameCase(TextView name) {
-  return name;
-}
-
-unsigned ShortestProgramName() {
-  return 1;
-}
 
 namespace target {
 
-std::uint16_t RawCheckReplace(TextView dos_name) {
+std::uint16_t RawPlace(TextView dos_name, Text& place) {
+  if (HasDrive(dos_name)) return kPathNotFound;
+  const std::string path = HostPath(dos_name);
+  if (path.size() > kMaxTextLength) return kPathNotFound;
+  place = TextView(path.data(), static_cast<unsigned>(path.size()));
+  return 0;
+}
+
+std::uint16_t RawCheckReplace(TextView place) {
   // A run that was asked to stop ends here, before it makes a file.
   emulated::ActOnStopRequest();
-  if (HasDrive(dos_name)) return kPathNotFound;
   struct stat status {};
-  if (lstat(HostPath(dos_name).c_str(), &status) != 0) {
+  if (lstat(Str(place).c_str(), &status) != 0) {
     // A missing file is the usual case; a missing directory shows when the
     // temporary file cannot be made in it.
     return errno == ENOENT ? 0 : ErrorCode(errno);
@@ -134,12 +179,12 @@ std::uint16_t RawCheckReplace(TextView dos_name) {
   return 0;
 }
 
-std::uint16_t RawCreateBeside(TextView dos_name, Text& temporary, int& handle) {
-  if (HasDrive(dos_name)) return kPathNotFound;
-  const std::string path = HostPath(dos_name);
+std::uint16_t RawCreateBeside(TextView place, Text& temporary, int& handle) {
+  const std::string path = Str(place);
   const std::size_t slash = path.rfind('/');
   const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string name = path.substr(directory.size());
+  RemoveLeftovers(directory, name);
   // Hidden, beside the final name, and named after this process; a name left
   // by an earlier process of the same number is passed over.
   static unsigned serial = 0;
@@ -181,10 +226,15 @@ std::uint16_t RawClose(int handle) {
   return errno == EBADF ? kInvalidHandle : kDiskFull;
 }
 
-std::uint16_t RawReplace(TextView temporary, TextView dos_name) {
-  if (HasDrive(dos_name)) return kPathNotFound;
-  if (rename(Str(temporary).c_str(), HostPath(dos_name).c_str()) == 0) return 0;
-  return ErrorCode(errno);
+std::uint16_t RawReplace(TextView temporary, TextView place) {
+  // A stop request that came before the move cancels the run, and the exit
+  // removes the temporary file; one that comes after it waits (runtime.h).
+  host::HoldStopSignals();
+  emulated::ActOnStopRequest();
+  if (rename(Str(temporary).c_str(), Str(place).c_str()) == 0) return 0;
+  const int error = errno;
+  host::LetInStopSignals();
+  return ErrorCode(error);
 }
 
 void RawDelete(TextView temporary) {

@@ -31,6 +31,18 @@ bool NoColourWanted() {
   return no_colour != nullptr && *no_colour != '\0';
 }
 
+// A word that the shell kept whole though it holds a blank ("/vA B") would
+// fall apart into two at the program's blanks.
+platform::TailFault TailFaultOf(int argc, const char* const* argv, const std::string& tail) {
+  for (int i = 1; i < argc; ++i) {
+    for (const char* c = argv[i]; *c != '\0'; ++c) {
+      if (IsWordSeparator(*c)) return platform::TailFault::kBlankInParameter;
+    }
+  }
+  if (tail.size() > emulated::kCommandTailCapacity) return platform::TailFault::kCut;
+  return platform::TailFault::kNone;
+}
+
 }  // namespace
 
 std::string JoinArguments(int argc, const char* const* argv) {
@@ -58,9 +70,12 @@ Text DosProgramPath() {
   if (directory.empty() || faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     return Text();
   }
+  // A "\\" in a folder's name would read as a separator and name another
+  // folder, and a path that code page 437 cannot spell cannot be named at
+  // all: such a path is not known either.
+  if (host_path.find('\\') != std::string::npos) return Text();
   std::string path;
   std::string refused;
-  // A path that code page 437 cannot spell is not known either.
   if (!ToCodePage437(host_path, path, refused)) return Text();
   for (char& c : path) {
     if (c == '/') c = '\\';
@@ -99,6 +114,7 @@ void StartHost(int argc, const char* const* argv) {
     state.refused_character = TextView(refused.data(), static_cast<unsigned>(refused.size()));
   }
   state.command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
+  state.tail_fault = TailFaultOf(argc, argv, tail);
   state.program_path = DosProgramPath();
   run.process_environment = environ;
 }

@@ -21,10 +21,12 @@ namespace {
 
 using emulated::Emulated;
 
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 // The longest pause between the bytes of one key's sequence.
 constexpr int kSequenceGapMs = 50;
 
-// Set by SIGINT (Ctrl-C), SIGTERM and SIGHUP until the run acts on it.
+// Set by SIGINT (Ctrl-C), SIGTERM, SIGHUP and SIGQUIT until the run acts on it.
 volatile std::sig_atomic_t stop_requested = 0;
 // Set for good by Ctrl-C: the process ends by SIGINT in the end.
 volatile std::sig_atomic_t ctrl_c_pressed = 0;
@@ -37,7 +39,7 @@ void OnStopSignal(int number) {
 sigset_t StopSignals() {
   sigset_t signals;
   sigemptyset(&signals);
-  for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, number);
+  for (const int number : kStopSignals) sigaddset(&signals, number);
   return signals;
 }
 
@@ -45,11 +47,13 @@ sigset_t StopSignals() {
 // passed (never for a negative number); true when input is ready. A stop
 // request ends the wait, also one that came just before it began: the stop
 // signals are held while the flag is looked at, and let in only during
-// ppoll.
+// ppoll, also when a commit has held them (HoldStopSignals).
 bool WaitUnlessStopped(int fd, long milliseconds) {
   const sigset_t stop = StopSignals();
   sigset_t usual;
   sigprocmask(SIG_BLOCK, &stop, &usual);
+  sigset_t waiting = usual;
+  for (const int number : kStopSignals) sigdelset(&waiting, number);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   bool ready = false;
   while (stop_requested == 0) {
@@ -62,7 +66,7 @@ bool WaitUnlessStopped(int fd, long milliseconds) {
       left.tv_nsec = static_cast<long>(rest.count() % 1000000000);
     }
     pollfd input{.fd = fd, .events = POLLIN, .revents = 0};  // poll skips a negative fd
-    const int count = ppoll(&input, 1, milliseconds >= 0 ? &left : nullptr, &usual);
+    const int count = ppoll(&input, 1, milliseconds >= 0 ? &left : nullptr, &waiting);
     if (count > 0) ready = true;
     if (count >= 0 || errno != EINTR) break;
   }
@@ -123,13 +127,29 @@ void InstallBreakHandler() {
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no restart: a blocked call returns at once
-  for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
+  for (const int number : kStopSignals) {
+    // A caller that started the program with a signal ignored (nohup, a
+    // background job of a shell without job control) keeps it ignored.
+    struct sigaction before {};
+    if (sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(number, &action, nullptr);
+  }
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
 }
 
 bool CtrlCPressed() {
   return ctrl_c_pressed != 0;
+}
+
+void HoldStopSignals() {
+  const sigset_t stop = StopSignals();
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+}
+
+void LetInStopSignals() {
+  const sigset_t stop = StopSignals();
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
 }
 
 }  // namespace tamrik::host

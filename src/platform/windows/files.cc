@@ -7,12 +7,12 @@
 // A file is written under a temporary name of its own beside its final name
 // (the final name, this process's id, a serial number and ".tmp"), so that
 // runs side by side in one folder never write into each other's files;
-// MoveFileExW then puts it in place whole, replacing whatever stood there.
+// MoveFileExW then puts it in place whole, replacing whatever stood there,
+// and tries again for about a second while another process has it open.
 #include <string>
 
 #include "platform/common/target.h"
 #include "platform/emulated/runtime.h"
-#include "platform/file_names.h"
 #include "platform/io_codes.h"
 #include "platform/windows/command_line.h"
 #include "platform/windows/state.h"
@@ -50,6 +50,16 @@ std::wstring WidePath(TextView dos_name) {
   return FromCodePage({dos_name.Chars(), dos_name.Length()}, Windows().code_page);
 }
 
+// Whether a failed move into `name` met another process's open handle: a
+// sharing violation, or access denied on a file that is not read-only.
+bool HeldByAnother(DWORD error, const std::wstring& name) {
+  if (error == ERROR_SHARING_VIOLATION) return true;
+  if (error != ERROR_ACCESS_DENIED) return false;
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+}
+
 std::uint16_t LastCode() {
   return DosErrorCode(GetLastError());
 }
@@ -68,15 +78,13 @@ using windows::AsHandle;
 using windows::LastCode;
 using windows::WidePath;
 
-Text FileNameCase(TextView name) {
-  return name;
-}
-
-unsigned ShortestProgramName() {
-  return 1;
-}
-
 namespace target {
+
+// The system reads DOS names itself.
+std::uint16_t RawPlace(TextView dos_name, Text& place) {
+  place = dos_name;
+  return 0;
+}
 
 std::uint16_t RawCheckReplace(TextView dos_name) {
   // A run that was asked to stop ends here, before it makes a file.
@@ -137,8 +145,19 @@ std::uint16_t RawClose(int handle) {
 
 std::uint16_t RawReplace(TextView temporary, TextView dos_name) {
   const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
-  return MoveFileExW(WidePath(temporary).c_str(), WidePath(dos_name).c_str(), flags) ? 0
-                                                                                     : LastCode();
+  const std::wstring from = WidePath(temporary);
+  const std::wstring to = WidePath(dos_name);
+  // A batch file that is CALLing the old file holds it open for a moment;
+  // the move waits for it rather than failing the run at once.
+  constexpr int kTries = 20;
+  constexpr DWORD kGapMs = 50;
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(from.c_str(), to.c_str(), flags)) return 0;
+    const DWORD error = GetLastError();
+    if (attempt == kTries || !windows::HeldByAnother(error, to))
+      return windows::DosErrorCode(error);
+    Sleep(kGapMs);
+  }
 }
 
 void RawDelete(TextView temporary) {

@@ -31,6 +31,14 @@ Text ProgramPath(unsigned code_page) {
   return TextView(text.data(), static_cast<unsigned>(text.size()));
 }
 
+// cmd.exe and the C run-time group words by quotes, which the program does
+// not; a tail that did not fit would lose its end.
+platform::TailFault TailFaultOf(const std::string& tail) {
+  if (tail.find('"') != std::string::npos) return platform::TailFault::kQuote;
+  if (tail.size() > emulated::kCommandTailCapacity) return platform::TailFault::kCut;
+  return platform::TailFault::kNone;
+}
+
 }  // namespace
 
 void StartWindows() {
@@ -73,6 +81,7 @@ void StartWindows() {
     run.refused_character = TextView(refused.data(), static_cast<unsigned>(refused.size()));
   }
   run.command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
+  run.tail_fault = TailFaultOf(tail);
   run.program_path = ProgramPath(state.code_page);
   wchar_t* const environment = GetEnvironmentStringsW();
   if (environment != nullptr) {
