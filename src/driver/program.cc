@@ -39,7 +39,11 @@ void ProgramEntry() {
 void RunProgram() {
   InitEnvironment();
   ReadCommandTail();
-  if (CommandTail.Empty() || CommandTail.View().Contains("/?")) HelpScreen();
+  if (CommandTail.Empty() || CommandTail.View().Contains("/?")) HelpScreen(platform::kExitError);
+  if (platform::AnswersLongOptions()) {
+    if (CommandTail == "--help") HelpScreen(platform::kExitSuccess);
+    if (CommandTail == "--version") VersionLine();
+  }
   ReadSettings();
   TransformValue();
   WriteBatchFile();
@@ -52,7 +56,7 @@ void ReadCommandTail() {
   const Text refused = platform::RefusedCharacter();
   if (!refused.Empty()) {
     FatalExit(platform::kExitError, "Unusable character in parameters: " + refused,
-              "Only characters of code page 437 can be used");
+              platform::UsableCharacters());
   }
   CommandTail = JoinParams(platform::RawCommandTail());
 }

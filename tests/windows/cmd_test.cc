@@ -3,6 +3,7 @@
 // files it left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <regex>
 #include <string>
@@ -223,25 +224,56 @@ TEST(CmdExe, ExitCodesDebugLogAndEarlierFiles) {
   }
 }
 
-// Without a console, the screen goes to standard error as plain lines; a
-// good run writes nothing at all.
-TEST(CmdExe, WithoutAConsoleTheScreenIsPlainTextOnStandardError) {
-  const WindowsFolder folder;
-  const std::string program = "\"" + ProgramFile().string() + "\"";
-  RunBatch(folder.Path(), {
-                              "SET NullDir=1",
-                              program + " /v1 /b@ >OUT1.TXT 2>ERR1.TXT",
-                              program + " /v1 /jX >OUT2.TXT 2>ERR2.TXT",
-                              program + " >OUT3.TXT 2>ERR3.TXT",
-                          });
-  EXPECT_EQ(ReadFile(folder / "OUT1.TXT"), "");
-  EXPECT_EQ(ReadFile(folder / "ERR1.TXT"), "");
-  EXPECT_EQ(ReadFile(folder / "OUT2.TXT"), "");
-  EXPECT_EQ(ReadFile(folder / "ERR2.TXT"),
-            "\n Invalid /J value\n\nMust be one of the following:  NLR\n\n\n");
-  const std::string help = ReadFile(folder / "ERR3.TXT").value_or("");
-  EXPECT_EQ(help.find("        Tamrik v"), 0u) << help;
-  EXPECT_NE(help.find("\nReturns:  000 = okay; 255 = error\n"), std::string::npos) << help;
+// Without a console, or with the handle redirected, text goes where the
+// user sends it: help and the version to standard output, a failure's
+// message to standard error, as lines of the code page ending in CR LF. A
+// good run writes nothing at all, and asking for help or the version by
+// name writes no file.
+TEST(CmdExe, RedirectedTextGoesToStandardOutputOrError) {
+  struct Row {
+    const char* parameters;
+    int exit_code;
+    std::string out;  // the whole of it, or its start for the help
+    std::string err;
+  };
+  const std::string failure =
+      "\r\n Invalid /J value\r\n\r\nMust be one of the following:  NLR\r\n\r\n\r\n";
+  const std::string help = "        Tamrik v" TAMRIK_VERSION_TEXT;
+  const Row rows[] = {
+      {"/v1 /b@", 0, "", ""},  {"/v1 /jX /b@", 255, "", failure},
+      {"", 255, help, ""},     {"/?", 255, help, ""},
+      {"--help", 0, help, ""}, {"--version", 0, "tamrik " TAMRIK_VERSION_TEXT "\r\n", ""},
+  };
+  std::vector<Batch> batches;
+  std::vector<WindowsFolder> folders(std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const std::string program = "\"" + ProgramFile().string() + "\"";
+    batches.push_back({folders[i].Path(),
+                       {"SET NullDir=1", program + " " + rows[i].parameters + " >OUT.TXT 2>ERR.TXT",
+                        SaveErrorLevel("EL.TXT")}});
+  }
+  RunBatches(batches);
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.parameters);
+    const fs::path& folder = folders[i].Path();
+    EXPECT_EQ(ErrorLevel(folder / "EL.TXT"), row.exit_code);
+    const std::string out = ReadFile(folder / "OUT.TXT").value_or("");
+    if (row.out == help) {
+      EXPECT_EQ(out.find(help), 0u) << out;
+      EXPECT_NE(out.find("\r\nReturns:  000 = okay; 255 = error\r\n"), std::string::npos) << out;
+      EXPECT_EQ(out.find("\n\n"), std::string::npos) << "a line end without CR";
+    } else {
+      EXPECT_EQ(out, row.out);
+    }
+    EXPECT_EQ(ReadFile(folder / "ERR.TXT"), row.err);
+    const std::vector<std::string> written = Listing(folder);
+    const bool wrote_setvar =
+        std::find(written.begin(), written.end(), "SETVAR.BAT") != written.end();
+    EXPECT_EQ(wrote_setvar, std::string(row.parameters) == "/v1 /b@");
+    EXPECT_EQ(std::find(written.begin(), written.end(), "DEBUG.TXT") != written.end(),
+              row.exit_code == 255 && !row.err.empty());
+  }
 }
 
 // The parameters reach the program in the console's code page (437 under
@@ -255,6 +287,7 @@ TEST(WindowsProgram, ParametersComeInTheCodePageOrAreRefused) {
     std::string batch;  // SETVAR.BAT, for exit code 0
     std::string log;    // DEBUG.TXT, for exit code 255
   };
+  // Under wine the console's code page is the OEM one, 437.
   const std::string detail = "Only characters of code page 437 can be used";
   const Row rows[] = {
       {"an accented letter", L"caf\u00E9", 0, BatchFile("SET \"X=caf\x82\""), ""},

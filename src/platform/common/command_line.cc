@@ -42,6 +42,14 @@ Text RefusedCharacter() {
   return target::RefusedCharacter();
 }
 
+Text UsableCharacters() {
+  return target::UsableCharacters();
+}
+
+bool AnswersLongOptions() {
+  return target::LongOptions();
+}
+
 Text ParamStr(std::uint8_t index) {
   if (index == 0) return target::ProgramPath();
   TextView param;

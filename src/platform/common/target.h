@@ -41,6 +41,12 @@ Text ProgramPath();
 // page 437, named ("U+20AC"); empty on a system whose command line already is
 // code page 437 text.
 Text RefusedCharacter();
+// Which characters the command line may hold, as the detail of the message
+// that refuses one.
+Text UsableCharacters();
+// Whether "--help" and "--version" alone on the command line ask for the
+// help and the version, as programs of this system are expected to answer.
+bool LongOptions();
 
 // Environment entry number `index` ("NAME=value"); false past the last one.
 bool EnvironmentEntry(unsigned index, Text& entry);

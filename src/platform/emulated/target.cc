@@ -19,4 +19,12 @@ Text RefusedCharacter() {
   return Emulated().refused_character;
 }
 
+Text UsableCharacters() {
+  return Emulated().usable_characters;
+}
+
+bool LongOptions() {
+  return true;
+}
+
 }  // namespace tamrik::platform::target
