@@ -8,9 +8,8 @@
 
 namespace tamrik {
 
-// Writes the help from the top of a cleared screen and ends the program with
-// `exit_code`: 255 when the help stands in for a run, 0 when it was asked for
-// by name (--help).
+// Clears the screen, draws the help on it and halts: with 255 when the help
+// stands in for a run, with 0 when --help asked for it by name.
 [[noreturn]] void HelpScreen(std::uint8_t exit_code);
 // Writes "tamrik" and the version on a line of its own and ends with 0.
 [[noreturn]] void VersionLine();
