@@ -427,5 +427,52 @@ TEST(CmdExe, WhereTheFilesGo) {
   }
 }
 
+// The Properties page reads the version resource; Windows reads the
+// manifest before the program starts.
+TEST(WindowsProgram, CarriesItsVersionAndManifest) {
+  const std::wstring program = ProgramFile().wstring();
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &ignored);
+  ASSERT_GT(size, 0u);
+  std::vector<char> info(size);
+  ASSERT_TRUE(GetFileVersionInfoW(program.c_str(), 0, size, info.data()));
+  const auto text = [&](const wchar_t* name) {
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    if (!VerQueryValueW(info.data(), path.c_str(), &value, &length) || length == 0)
+      return std::string();
+    std::string narrow;
+    for (const wchar_t* c = static_cast<const wchar_t*>(value); *c != 0; ++c) {
+      narrow += static_cast<char>(*c);
+    }
+    return narrow;
+  };
+  EXPECT_EQ(text(L"ProductName"), "TAMRIK");
+  EXPECT_EQ(text(L"FileVersion"), TAMRIK_VERSION_TEXT);
+  EXPECT_EQ(text(L"ProductVersion"), TAMRIK_VERSION_TEXT);
+  EXPECT_NE(text(L"FileDescription"), "");
+  EXPECT_NE(text(L"LegalCopyright").find("TAMRIK contributors"), std::string::npos);
+  void* fixed = nullptr;
+  UINT fixed_length = 0;
+  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", &fixed, &fixed_length));
+  const auto* version = static_cast<const VS_FIXEDFILEINFO*>(fixed);
+  EXPECT_EQ(std::to_string(HIWORD(version->dwFileVersionMS)) + "." +
+                std::to_string(LOWORD(version->dwFileVersionMS)),
+            TAMRIK_PROJECT_VERSION);
+
+  const HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  ASSERT_NE(found, nullptr);
+  const char* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
+  const std::string manifest(bytes, SizeofResource(module, found));
+  FreeLibrary(module);
+  EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos) << manifest;
+  // Windows 10 and 11.
+  EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);
+  EXPECT_EQ(manifest.find("longPathAware"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tamrik::windows_test
