@@ -24,11 +24,21 @@ std::string Numbered(const char* stem, std::size_t i) {
   return std::string(stem) + std::to_string(i) + ".TXT";
 }
 
-// SETVAR.BAT as tamrik.exe writes it for cmd.exe: the assignment in quotes.
+// SETVAR.BAT as tamrik.exe writes it for cmd.exe: the assignment in quotes,
+// and where it holds a "!", first the one for delayed expansion on, with
+// "^" and "!" escaped.
 std::string WindowsBatchFile(const std::string& name, const std::string& value) {
-  std::string line = "SET \"";
-  for (const char c : name + "=" + value) line += c == '%' ? std::string("%%") : std::string(1, c);
-  return BatchFile(line + "\"");
+  const auto set = [&](bool delayed) {
+    std::string line = "SET \"";
+    for (const char c : name + "=" + value) {
+      if (c == '%') line += '%';
+      if (delayed && (c == '^' || c == '!')) line += '^';
+      line += c;
+    }
+    return line + "\"";
+  };
+  if ((name + value).find('!') == std::string::npos) return BatchFile(set(false));
+  return BatchFile("IF \"!!\"==\"\" (" + set(true) + ") ELSE " + set(false));
 }
 
 // The value of `name` in what "SET name" wrote, which lists every variable
@@ -49,15 +59,21 @@ std::optional<std::string> ValueIn(const std::string& listing, const std::string
 // How the caller runs SETVAR.BAT.
 enum class Call { kPlain, kInsideIf, kInsideFor };
 
-std::string CallLine(Call how) {
+std::string CallLine(Call how, const std::string& file = "SETVAR.BAT") {
   switch (how) {
     case Call::kInsideIf:
-      return "IF 1==1 ( CALL SETVAR.BAT )";
+      return "IF 1==1 ( CALL " + file + " )";
     case Call::kInsideFor:
-      return "FOR %%F IN (1) DO CALL SETVAR.BAT";
+      return "FOR %%F IN (1) DO CALL " + file;
     default:
-      return "CALL SETVAR.BAT";
+      return "CALL " + file;
   }
+}
+
+// Whether the suite runs under wine rather than Windows: wine's ntdll has
+// an export of its own.
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
 // Each row runs tamrik.exe with `data` as the value of /v (and the other
@@ -113,6 +129,78 @@ TEST(CmdExe, CallSetsTheValueOfEverySpecialExactly) {
   // Neither a command nor a redirection ran.
   EXPECT_FALSE(fs::exists(folder / "b")) << "a redirection made a file";
   EXPECT_FALSE(fs::exists(folder / "ver")) << "a command ran";
+}
+
+// Each value goes through tamrik.exe once; a caller then CALLs its
+// SETVAR.BAT with delayed expansion off and then on, from a plain line, an
+// IF ( ) block and a FOR body, and shows the variable, cleared before each
+// CALL. Windows reads the escaped SET exactly; wine's cmd.exe does not drop
+// the "^" before a "!" in its delayed expansion, so it still loses the "!"
+// and keeps the "^": the last column holds what wine makes of such a value.
+TEST(CmdExe, CallSetsTheValueWithDelayedExpansionOnAndOff) {
+  struct Row {
+    const char* name;
+    std::string data;  // as the program gets it
+    std::string more;  // further switches
+    std::string value;
+    std::optional<std::string> wine_delayed;
+  };
+  const std::vector<Row> rows = {
+      {"a ! at the end", "Hello!", "", "Hello!", "Hello^"},
+      {"! alone", "!", "", "!", "^"},
+      {"a variable's name between !", "!PATH!", "", "!PATH!", "^"},
+      {"!! and !", "a!!b!c", "", "a!!b!c", "a^b^c"},
+      {"^!", "^!", "", "^!", "^^^"},
+      {"^ without !", "a^b^", "", "a^b^", std::nullopt},
+      {"^^ without !", "^^", "", "^^", std::nullopt},
+      {"% and %% without !", "%%50%", "", "%%50%", std::nullopt},
+      {"a variable's name between %", "%PATH%", "", "%PATH%", std::nullopt},
+      {"% and !", "%%!%", "", "%%!%", "%%^%"},
+      {"& and |", "a&ver|more!", "", "a&ver|more!", "a&ver|more^"},
+      {"leading blanks", "a!", "/jR /o5", "   a!", "   a^"},
+      {"trailing blanks", "!a", "/jL /o5", "!a   ", "^a   "},
+      {"every special", "&|<>^()%!=;,", "", "&|<>^()%!=;,", "&|<>^^()%^=;,"},
+  };
+  const Call calls[] = {Call::kPlain, Call::kInsideIf, Call::kInsideFor};
+  const auto shown = [](std::size_t row, bool delayed, std::size_t call) {
+    return "V" + std::to_string(row) + (delayed ? "D" : "P") + std::to_string(call) + ".TXT";
+  };
+  const WindowsFolder folder;
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    lines.push_back("\"" + ProgramFile().string() + "\" /v" + BatchText(rows[i].data) + " /n" +
+                    kVariable + " " + BatchText(rows[i].more) + " /b@");
+    lines.push_back(SaveErrorLevel(Numbered("E", i)));
+    lines.push_back("COPY SETVAR.BAT S" + std::to_string(i) + ".BAT >NUL");
+  }
+  for (const bool delayed : {false, true}) {
+    if (delayed) lines.push_back("SETLOCAL ENABLEDELAYEDEXPANSION");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      for (std::size_t c = 0; c < std::size(calls); ++c) {
+        lines.push_back("SET " + kVariable + "=");
+        lines.push_back(CallLine(calls[c], "S" + std::to_string(i) + ".BAT"));
+        lines.push_back(">" + shown(i, delayed, c) + " SET " + kVariable);
+      }
+    }
+  }
+  RunBatch(folder.Path(), lines);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ErrorLevel(folder / Numbered("E", i)), 0);
+    EXPECT_EQ(ReadFile(folder / ("S" + std::to_string(i) + ".BAT")),
+              WindowsBatchFile(kVariable, row.value));
+    for (const bool delayed : {false, true}) {
+      const std::string value =
+          delayed && UnderWine() && row.wine_delayed ? *row.wine_delayed : row.value;
+      for (std::size_t c = 0; c < std::size(calls); ++c) {
+        EXPECT_EQ(ReadFile(folder / shown(i, delayed, c)), kVariable + "=" + value + "\r\n")
+            << (delayed ? "delayed expansion on, " : "delayed expansion off, ")
+            << CallLine(calls[c]);
+      }
+    }
+  }
+  EXPECT_FALSE(fs::exists(folder / "more")) << "a pipe ran";
 }
 
 // The table's good examples, as a batch file passes them on: the SET line
