@@ -34,13 +34,27 @@ void RefuseEqualsInName(TextView name) {
   }
 }
 
-Text EscapePercents(TextView text) {
+// Every "%" doubled, and with `delayed` every "^" and "!" escaped by "^",
+// which delayed expansion removes.
+Text Escape(TextView text, bool delayed) {
   Text escaped;
   for (unsigned i = 0; i < text.Length(); ++i) {
     if (text[i] == '%') escaped += '%';
+    if (delayed && (text[i] == '^' || text[i] == '!')) escaped += '^';
     escaped += text[i];
   }
   return escaped;
+}
+
+Text ComposeSet(TextView name, TextView value, bool delayed) {
+  const TextView quote = platform::kSetLineForm.quoted ? TextView("\"") : TextView();
+  Text line = "SET ";
+  line += quote;
+  line += Escape(name, delayed);
+  line += '=';
+  line += Escape(value, delayed);
+  line += quote;
+  return line;
 }
 
 // Where /b puts the file: "?" (its default) beside the program, "@" in the
@@ -58,14 +72,12 @@ Text BatchPath() {
 
 }  // namespace
 
-Text ComposeSetLine(TextView name, TextView value) {
-  const TextView quote = platform::kSetLineForm.quoted ? TextView("\"") : TextView();
-  Text line = "SET ";
-  line += quote;
-  line += EscapePercents(name);
-  line += '=';
-  line += EscapePercents(value);
-  line += quote;
+SetLine ComposeSetLine(TextView name, TextView value) {
+  SetLine line;
+  if (platform::kSetLineForm.delayed && (name.Contains('!') || value.Contains('!'))) {
+    line.delayed = ComposeSet(name, value, true);
+  }
+  line.plain = ComposeSet(name, value, false);
   return line;
 }
 
@@ -89,7 +101,14 @@ void WriteBatchFile() {
   // its place.
   platform::Write(file, "@ECHO OFF");
   platform::WriteLineEnd(file);
-  platform::Write(file, ComposeSetLine(Settings.VarName, Settings.DataText));
+  // Both SETs together may be longer than a text, so the line goes in parts.
+  const SetLine line = ComposeSetLine(Settings.VarName, Settings.DataText);
+  if (!line.delayed.Empty()) {
+    platform::Write(file, "IF \"!!\"==\"\" (");
+    platform::Write(file, line.delayed);
+    platform::Write(file, ") ELSE ");
+  }
+  platform::Write(file, line.plain);
   platform::WriteLineEnd(file);
   platform::Close(file);
 }

@@ -2,6 +2,7 @@
 
 #include "console/console_output.h"
 #include "driver/version.h"
+#include "platform/console.h"
 #include "platform/program_end.h"
 #include "platform/text_attribute.h"
 #include "text/text_utilities.h"
@@ -49,7 +50,8 @@ void HelpLine(TextView label, TextView text) {
   WriteLine(ColourTable[kLightCyan], text);
 }
 
-void HelpScreen() {
+void HelpScreen(std::uint8_t exit_code) {
+  platform::AnswerOnStandardOutput();
   ClearScreen();
   SetCentreMode(true);
   WriteBarLine(ColourTable[kWhite], ColourTable[kBlue], "Tamrik v" + VersionText + kMakersNotice);
@@ -57,7 +59,13 @@ void HelpScreen() {
   BlankLine();
   SetCentreMode(false);
   for (const HelpEntry& entry : kHelpLines) HelpLine(entry.label, entry.text);
-  platform::Halt(platform::kExitError);
+  platform::Halt(exit_code);
+}
+
+void VersionLine() {
+  platform::AnswerOnStandardOutput();
+  WriteLine(static_cast<std::int16_t>(StartAttr & 0x0F), "tamrik " + VersionText);
+  platform::Halt(platform::kExitSuccess);
 }
 
 }  // namespace tamrik

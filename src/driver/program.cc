@@ -54,7 +54,11 @@ void ProgramEntry() {
 void RunProgram() {
   InitEnvironment();
   ReadCommandTail();
-  if (CommandTail.Empty() || CommandTail.View().Contains("/?")) HelpScreen();
+  if (CommandTail.Empty() || CommandTail.View().Contains("/?")) HelpScreen(platform::kExitError);
+  if (platform::AnswersLongOptions()) {
+    if (CommandTail == "--help") HelpScreen(platform::kExitSuccess);
+    if (CommandTail == "--version") VersionLine();
+  }
   RefuseUnseenParameters();
   ReadSettings();
   TransformValue();
@@ -69,7 +73,7 @@ void ReadCommandTail() {
   const Text refused = platform::RefusedCharacter();
   if (!refused.Empty()) {
     FatalExit(platform::kExitError, "Unusable character in parameters: " + refused,
-              "Only characters of code page 437 can be used");
+              platform::UsableCharacters());
   }
   CommandTail = JoinParams(platform::RawCommandTail()).View().First(CommandTail.kCapacity);
 }

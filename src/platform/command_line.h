@@ -17,6 +17,11 @@ TextView RawCommandTail();
 // named for a message ("U+20AC"); empty when there was none. The command tail
 // cannot stand for what was typed then.
 Text RefusedCharacter();
+// The detail of the message that refuses such a character: which characters
+// can be used, naming the code page in use.
+Text UsableCharacters();
+// Whether this system's programs answer "--help" and "--version".
+bool AnswersLongOptions();
 
 // Why the words of the command tail may not be the parameters that the
 // caller gave: the system's command line did not fit the tail, a parameter

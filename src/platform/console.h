@@ -36,6 +36,11 @@ void WriteConsoleLineEnd();
 void ClearToEndOfLine();
 // Blanks the screen in the current attribute and homes the cursor.
 void ClearScreen();
+// What the screen shows from now on answers a request (help, version)
+// rather than reporting a failure. A target that can hand text to a file or
+// pipe then sends it to standard output rather than standard error; on DOS
+// the screen is the only place either way.
+void AnswerOnStandardOutput();
 
 std::uint8_t CursorColumn();
 std::uint8_t CursorRow();

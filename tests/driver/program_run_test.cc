@@ -129,7 +129,7 @@ TEST(ProgramRun, FollowsTheCommandLine) {
     EXPECT_EQ(ReadFile(folder / "DEBUG.TXT"), kEarlierLog) << line << ": DEBUG.TXT is left alone";
     if (row.set_line.empty()) {
       EXPECT_EQ(run.exit_code, 255) << line;
-      EXPECT_NE(run.standard_error.find(kHelpMark), std::string::npos) << line << ": no help";
+      EXPECT_NE(run.standard_output.find(kHelpMark), std::string::npos) << line << ": no help";
       EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{"DEBUG.TXT"}) << line;
     } else {
       fs::remove(folder / "DEBUG.TXT");

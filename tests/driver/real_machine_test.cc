@@ -637,6 +637,41 @@ TEST(OnARealMachine, AnUnwritableProgramDirectoryIsLikeAnUnknownOne) {
   }
 }
 
+// With standard output a pipe, what was asked for (the help, the version)
+// goes there as lines of text, and asking by name is a success that writes
+// no file; a failure still goes to standard error.
+TEST(OnARealMachine, HelpAndVersionGoToStandardOutput) {
+  struct Row {
+    std::string line;
+    int exit_code;
+    std::string output;  // the whole of it, or its start for the help
+    bool failure;        // a message on standard error and a DEBUG.TXT
+  };
+  const std::string help = "        Tamrik v" TAMRIK_VERSION_TEXT;
+  const Row rows[] = {
+      {"--help", 0, help, false},
+      {"--version", 0, "tamrik " TAMRIK_VERSION_TEXT "\n", false},
+      {"/?", 255, help, false},
+      {"/jX", 255, "", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    const TempFolder folder;
+    const Ended ended = RunAlone(folder.Path(), row.line);
+    EXPECT_EQ(ended.exit_code, row.exit_code);
+    if (row.output == help) {
+      EXPECT_EQ(ended.standard_output.find(help), 0u) << ended.standard_output;
+      EXPECT_NE(ended.standard_output.find("\nReturns:  000 = okay; 255 = error\n"),
+                std::string::npos);
+    } else {
+      EXPECT_EQ(ended.standard_output, row.output);
+    }
+    EXPECT_EQ(ended.standard_error.empty(), !row.failure) << ended.standard_error;
+    EXPECT_EQ(Listing(folder.Path()).count("DEBUG.TXT"), row.failure ? 1u : 0u);
+    EXPECT_EQ(Listing(folder.Path()).size(), row.failure ? 1u : 0u);
+  }
+}
+
 // SIGINT (Ctrl-C), SIGTERM, SIGHUP and SIGQUIT end the run through its exit
 // procedure wherever it waits: in the second's pause after an error message,
 // or in the key wait of a record that could not be written. The terminal gets

@@ -24,11 +24,19 @@ TEST(TransformValue, GivesTheSetLineOfEveryExample) {
       ReadCommandTail();
       ReadSettings();
       TransformValue();
-      EXPECT_EQ(Str(ComposeSetLine(Settings.VarName, Settings.DataText)), example.set_line)
+      EXPECT_EQ(Str(ComposeSetLine(Settings.VarName, Settings.DataText).plain), example.set_line)
           << example.name << ": " << example.command_tail;
     });
     EXPECT_EQ(run.exit_code, 0) << example.name;
   }
+}
+
+// The DOS shell has no delayed expansion: "!" and "^" go into the one SET
+// line as they are.
+TEST(DosSetLine, HasOneFormWhateverTheValue) {
+  const SetLine line = ComposeSetLine("A!", "^x!");
+  EXPECT_EQ(Str(line.plain), "SET A!=^x!");
+  EXPECT_EQ(Str(line.delayed), "");
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST(Environment, HostNamesAreUpperCasedLikeDosSet) {
     const char* dos;
   } const cases[] = {
       {"NullDir=1", "NULLDIR=1"}, {"path=/usr/Bin", "PATH=/usr/Bin"}, {"X=a=b", "X=a=b"},
-      {"=odd", "=odd"},           {"noequals", "NOEQUALS"},
+      {"=c:=c:/x", "=C:=c:/x"},   {"noequals", "NOEQUALS"},
   };
   for (const Case& c : cases) EXPECT_EQ(Str(DosEnvironmentEntry(c.host)), c.dos) << c.host;
 }

@@ -92,8 +92,8 @@ TEST(InstalledTree, ProgramShowsTheBannerOfThisVersion) {
   const testing::Outcome run =
       RunTamrik(prefix.Path(), {}, {"NullDir=1"}, (prefix / "bin/tamrik").string());
   EXPECT_EQ(run.exit_code, 255);
-  EXPECT_NE(run.standard_error.find("Tamrik v" + Str(VersionText)), std::string::npos)
-      << run.standard_error;
+  EXPECT_NE(run.standard_output.find("Tamrik v" + Str(VersionText)), std::string::npos)
+      << run.standard_output;
 }
 
 TEST(InstalledTree, ManualPagePassesGroffAndNamesTheVersion) {

@@ -3,6 +3,7 @@
 // files it left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <regex>
 #include <string>
@@ -24,11 +25,21 @@ std::string Numbered(const char* stem, std::size_t i) {
   return std::string(stem) + std::to_string(i) + ".TXT";
 }
 
-// SETVAR.BAT as tamrik.exe writes it for cmd.exe: the assignment in quotes.
+// SETVAR.BAT as tamrik.exe writes it for cmd.exe: the assignment in quotes,
+// and where it holds a "!", first the one for delayed expansion on, with
+// "^" and "!" escaped.
 std::string WindowsBatchFile(const std::string& name, const std::string& value) {
-  std::string line = "SET \"";
-  for (const char c : name + "=" + value) line += c == '%' ? std::string("%%") : std::string(1, c);
-  return BatchFile(line + "\"");
+  const auto set = [&](bool delayed) {
+    std::string line = "SET \"";
+    for (const char c : name + "=" + value) {
+      if (c == '%') line += '%';
+      if (delayed && (c == '^' || c == '!')) line += '^';
+      line += c;
+    }
+    return line + "\"";
+  };
+  if ((name + value).find('!') == std::string::npos) return BatchFile(set(false));
+  return BatchFile("IF \"!!\"==\"\" (" + set(true) + ") ELSE " + set(false));
 }
 
 // The value of `name` in what "SET name" wrote, which lists every variable
@@ -49,15 +60,21 @@ std::optional<std::string> ValueIn(const std::string& listing, const std::string
 // How the caller runs SETVAR.BAT.
 enum class Call { kPlain, kInsideIf, kInsideFor };
 
-std::string CallLine(Call how) {
+std::string CallLine(Call how, const std::string& file = "SETVAR.BAT") {
   switch (how) {
     case Call::kInsideIf:
-      return "IF 1==1 ( CALL SETVAR.BAT )";
+      return "IF 1==1 ( CALL " + file + " )";
     case Call::kInsideFor:
-      return "FOR %%F IN (1) DO CALL SETVAR.BAT";
+      return "FOR %%F IN (1) DO CALL " + file;
     default:
-      return "CALL SETVAR.BAT";
+      return "CALL " + file;
   }
+}
+
+// Whether the suite runs under wine rather than Windows: wine's ntdll has
+// an export of its own.
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
 // Each row runs tamrik.exe with `data` as the value of /v (and the other
@@ -113,6 +130,78 @@ TEST(CmdExe, CallSetsTheValueOfEverySpecialExactly) {
   // Neither a command nor a redirection ran.
   EXPECT_FALSE(fs::exists(folder / "b")) << "a redirection made a file";
   EXPECT_FALSE(fs::exists(folder / "ver")) << "a command ran";
+}
+
+// Each value goes through tamrik.exe once; a caller then CALLs its
+// SETVAR.BAT with delayed expansion off and then on, from a plain line, an
+// IF ( ) block and a FOR body, and shows the variable, cleared before each
+// CALL. Windows reads the escaped SET exactly; wine's cmd.exe does not drop
+// the "^" before a "!" in its delayed expansion, so it still loses the "!"
+// and keeps the "^": the last column holds what wine makes of such a value.
+TEST(CmdExe, CallSetsTheValueWithDelayedExpansionOnAndOff) {
+  struct Row {
+    const char* name;
+    std::string data;  // as the program gets it
+    std::string more;  // further switches
+    std::string value;
+    std::optional<std::string> wine_delayed;
+  };
+  const std::vector<Row> rows = {
+      {"a ! at the end", "Hello!", "", "Hello!", "Hello^"},
+      {"! alone", "!", "", "!", "^"},
+      {"a variable's name between !", "!PATH!", "", "!PATH!", "^"},
+      {"!! and !", "a!!b!c", "", "a!!b!c", "a^b^c"},
+      {"^!", "^!", "", "^!", "^^^"},
+      {"^ without !", "a^b^", "", "a^b^", std::nullopt},
+      {"^^ without !", "^^", "", "^^", std::nullopt},
+      {"% and %% without !", "%%50%", "", "%%50%", std::nullopt},
+      {"a variable's name between %", "%PATH%", "", "%PATH%", std::nullopt},
+      {"% and !", "%%!%", "", "%%!%", "%%^%"},
+      {"& and |", "a&ver|more!", "", "a&ver|more!", "a&ver|more^"},
+      {"leading blanks", "a!", "/jR /o5", "   a!", "   a^"},
+      {"trailing blanks", "!a", "/jL /o5", "!a   ", "^a   "},
+      {"every special", "&|<>^()%!=;,", "", "&|<>^()%!=;,", "&|<>^^()%^=;,"},
+  };
+  const Call calls[] = {Call::kPlain, Call::kInsideIf, Call::kInsideFor};
+  const auto shown = [](std::size_t row, bool delayed, std::size_t call) {
+    return "V" + std::to_string(row) + (delayed ? "D" : "P") + std::to_string(call) + ".TXT";
+  };
+  const WindowsFolder folder;
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    lines.push_back("\"" + ProgramFile().string() + "\" /v" + BatchText(rows[i].data) + " /n" +
+                    kVariable + " " + BatchText(rows[i].more) + " /b@");
+    lines.push_back(SaveErrorLevel(Numbered("E", i)));
+    lines.push_back("COPY SETVAR.BAT S" + std::to_string(i) + ".BAT >NUL");
+  }
+  for (const bool delayed : {false, true}) {
+    if (delayed) lines.push_back("SETLOCAL ENABLEDELAYEDEXPANSION");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      for (std::size_t c = 0; c < std::size(calls); ++c) {
+        lines.push_back("SET " + kVariable + "=");
+        lines.push_back(CallLine(calls[c], "S" + std::to_string(i) + ".BAT"));
+        lines.push_back(">" + shown(i, delayed, c) + " SET " + kVariable);
+      }
+    }
+  }
+  RunBatch(folder.Path(), lines);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ErrorLevel(folder / Numbered("E", i)), 0);
+    EXPECT_EQ(ReadFile(folder / ("S" + std::to_string(i) + ".BAT")),
+              WindowsBatchFile(kVariable, row.value));
+    for (const bool delayed : {false, true}) {
+      const std::string value =
+          delayed && UnderWine() && row.wine_delayed ? *row.wine_delayed : row.value;
+      for (std::size_t c = 0; c < std::size(calls); ++c) {
+        EXPECT_EQ(ReadFile(folder / shown(i, delayed, c)), kVariable + "=" + value + "\r\n")
+            << (delayed ? "delayed expansion on, " : "delayed expansion off, ")
+            << CallLine(calls[c]);
+      }
+    }
+  }
+  EXPECT_FALSE(fs::exists(folder / "more")) << "a pipe ran";
 }
 
 // The table's good examples, as a batch file passes them on: the SET line
@@ -230,25 +319,56 @@ TEST(CmdExe, ExitCodesDebugLogAndEarlierFiles) {
   }
 }
 
-// Without a console, the screen goes to standard error as plain lines; a
-// good run writes nothing at all.
-TEST(CmdExe, WithoutAConsoleTheScreenIsPlainTextOnStandardError) {
-  const WindowsFolder folder;
-  const std::string program = "\"" + ProgramFile().string() + "\"";
-  RunBatch(folder.Path(), {
-                              "SET NullDir=1",
-                              program + " /v1 /b@ >OUT1.TXT 2>ERR1.TXT",
-                              program + " /v1 /jX >OUT2.TXT 2>ERR2.TXT",
-                              program + " >OUT3.TXT 2>ERR3.TXT",
-                          });
-  EXPECT_EQ(ReadFile(folder / "OUT1.TXT"), "");
-  EXPECT_EQ(ReadFile(folder / "ERR1.TXT"), "");
-  EXPECT_EQ(ReadFile(folder / "OUT2.TXT"), "");
-  EXPECT_EQ(ReadFile(folder / "ERR2.TXT"),
-            "\n Invalid /J value\n\nMust be one of the following:  NLR\n\n\n");
-  const std::string help = ReadFile(folder / "ERR3.TXT").value_or("");
-  EXPECT_EQ(help.find("        Tamrik v"), 0u) << help;
-  EXPECT_NE(help.find("\nReturns:  000 = okay; 255 = error\n"), std::string::npos) << help;
+// Without a console, or with the handle redirected, text goes where the
+// user sends it: help and the version to standard output, a failure's
+// message to standard error, as lines of the code page ending in CR LF. A
+// good run writes nothing at all, and asking for help or the version by
+// name writes no file.
+TEST(CmdExe, RedirectedTextGoesToStandardOutputOrError) {
+  struct Row {
+    const char* parameters;
+    int exit_code;
+    std::string out;  // the whole of it, or its start for the help
+    std::string err;
+  };
+  const std::string failure =
+      "\r\n Invalid /J value\r\n\r\nMust be one of the following:  NLR\r\n\r\n\r\n";
+  const std::string help = "        Tamrik v" TAMRIK_VERSION_TEXT;
+  const Row rows[] = {
+      {"/v1 /b@", 0, "", ""},  {"/v1 /jX /b@", 255, "", failure},
+      {"", 255, help, ""},     {"/?", 255, help, ""},
+      {"--help", 0, help, ""}, {"--version", 0, "tamrik " TAMRIK_VERSION_TEXT "\r\n", ""},
+  };
+  std::vector<Batch> batches;
+  std::vector<WindowsFolder> folders(std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const std::string program = "\"" + ProgramFile().string() + "\"";
+    batches.push_back({folders[i].Path(),
+                       {"SET NullDir=1", program + " " + rows[i].parameters + " >OUT.TXT 2>ERR.TXT",
+                        SaveErrorLevel("EL.TXT")}});
+  }
+  RunBatches(batches);
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.parameters);
+    const fs::path& folder = folders[i].Path();
+    EXPECT_EQ(ErrorLevel(folder / "EL.TXT"), row.exit_code);
+    const std::string out = ReadFile(folder / "OUT.TXT").value_or("");
+    if (row.out == help) {
+      EXPECT_EQ(out.find(help), 0u) << out;
+      EXPECT_NE(out.find("\r\nReturns:  000 = okay; 255 = error\r\n"), std::string::npos) << out;
+      EXPECT_EQ(out.find("\n\n"), std::string::npos) << "a line end without CR";
+    } else {
+      EXPECT_EQ(out, row.out);
+    }
+    EXPECT_EQ(ReadFile(folder / "ERR.TXT"), row.err);
+    const std::vector<std::string> written = Listing(folder);
+    const bool wrote_setvar =
+        std::find(written.begin(), written.end(), "SETVAR.BAT") != written.end();
+    EXPECT_EQ(wrote_setvar, std::string(row.parameters) == "/v1 /b@");
+    EXPECT_EQ(std::find(written.begin(), written.end(), "DEBUG.TXT") != written.end(),
+              row.exit_code == 255 && !row.err.empty());
+  }
 }
 
 // The parameters reach the program in the console's code page (437 under
@@ -262,6 +382,7 @@ TEST(WindowsProgram, ParametersComeInTheCodePageOrAreRefused) {
     std::string batch;  // SETVAR.BAT, for exit code 0
     std::string log;    // DEBUG.TXT, for exit code 255
   };
+  // Under wine the console's code page is the OEM one, 437.
   const std::string detail = "Only characters of code page 437 can be used";
   const Row rows[] = {
       {"an accented letter", L"caf\u00E9", 0, BatchFile("SET \"X=caf\x82\""), ""},
@@ -429,6 +550,53 @@ TEST(CmdExe, AFileHeldOpenByAReaderIsReplacedOnceItIsFree) {
   for (const std::string& listed : Listing(folder.Path())) {
     EXPECT_EQ(listed.find(".tmp"), std::string::npos) << "left behind: " << listed;
   }
+}
+
+// The Properties page reads the version resource; Windows reads the
+// manifest before the program starts.
+TEST(WindowsProgram, CarriesItsVersionAndManifest) {
+  const std::wstring program = ProgramFile().wstring();
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &ignored);
+  ASSERT_GT(size, 0u);
+  std::vector<char> info(size);
+  ASSERT_TRUE(GetFileVersionInfoW(program.c_str(), 0, size, info.data()));
+  const auto text = [&](const wchar_t* name) {
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    if (!VerQueryValueW(info.data(), path.c_str(), &value, &length) || length == 0)
+      return std::string();
+    std::string narrow;
+    for (const wchar_t* c = static_cast<const wchar_t*>(value); *c != 0; ++c) {
+      narrow += static_cast<char>(*c);
+    }
+    return narrow;
+  };
+  EXPECT_EQ(text(L"ProductName"), "TAMRIK");
+  EXPECT_EQ(text(L"FileVersion"), TAMRIK_VERSION_TEXT);
+  EXPECT_EQ(text(L"ProductVersion"), TAMRIK_VERSION_TEXT);
+  EXPECT_NE(text(L"FileDescription"), "");
+  EXPECT_NE(text(L"LegalCopyright").find("TAMRIK contributors"), std::string::npos);
+  void* fixed = nullptr;
+  UINT fixed_length = 0;
+  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", &fixed, &fixed_length));
+  const auto* version = static_cast<const VS_FIXEDFILEINFO*>(fixed);
+  EXPECT_EQ(std::to_string(HIWORD(version->dwFileVersionMS)) + "." +
+                std::to_string(LOWORD(version->dwFileVersionMS)),
+            TAMRIK_PROJECT_VERSION);
+
+  const HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  ASSERT_NE(found, nullptr);
+  const char* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
+  const std::string manifest(bytes, SizeofResource(module, found));
+  FreeLibrary(module);
+  EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos) << manifest;
+  // Windows 10 and 11.
+  EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);
+  EXPECT_EQ(manifest.find("longPathAware"), std::string::npos);
 }
 
 }  // namespace

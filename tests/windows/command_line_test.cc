@@ -51,8 +51,12 @@ TEST(WindowsCommandLine, ConvertsIntoTheCodePageOrNamesWhatItLacks) {
       {"the first refused character counts", 437, L"\u20AC\u0101", false, "", "U+20AC"},
       {"another OEM code page", 850, L"\u00D8", true, "\x9D", ""},
       {"437 lacks what 850 has", 437, L"\u00D8", false, "", "U+00D8"},
-      {"UTF-8 holds everything", 65001, L"\u20AC", true, "\xE2\x82\xAC", ""},
-      {"but not half of a pair", 65001, L"a\xD800", false, "a", "U+D800"},
+      // The program counts a character as one byte: with a code page of
+      // several bytes a character, only ASCII is taken.
+      {"UTF-8 takes ASCII", 65001, L"/v~a!", true, "/v~a!", ""},
+      {"UTF-8 refuses an accented letter", 65001, L"/v\u00E9", false, "/v", "U+00E9"},
+      {"UTF-8 names a whole pair", 65001, L"a\U0001F600", false, "a", "U+1F600"},
+      {"Shift JIS refuses a kana", 932, L"x\u30A2", false, "x", "U+30A2"},
   };
   for (const Case& c : cases) {
     std::string text = "garbage";
@@ -61,6 +65,15 @@ TEST(WindowsCommandLine, ConvertsIntoTheCodePageOrNamesWhatItLacks) {
     EXPECT_EQ(text, c.text) << c.name;
     EXPECT_EQ(refused, c.refused) << c.name;
   }
+}
+
+// The refusal names the code page in use, and says when only ASCII is left.
+TEST(WindowsCommandLine, UsableCharactersNameTheCodePage) {
+  EXPECT_EQ(UsableCharacters(437), "Only characters of code page 437 can be used");
+  EXPECT_EQ(UsableCharacters(850), "Only characters of code page 850 can be used");
+  EXPECT_EQ(UsableCharacters(866), "Only characters of code page 866 can be used");
+  EXPECT_EQ(UsableCharacters(65001), "Only ASCII characters can be used with code page 65001");
+  EXPECT_EQ(UsableCharacters(936), "Only ASCII characters can be used with code page 936");
 }
 
 TEST(WindowsCommandLine, FileNamesGoBackIntoUtf16) {

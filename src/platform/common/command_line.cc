@@ -46,6 +46,14 @@ TailFault CommandTailFault() {
   return target::CommandTailFault();
 }
 
+Text UsableCharacters() {
+  return target::UsableCharacters();
+}
+
+bool AnswersLongOptions() {
+  return target::LongOptions();
+}
+
 Text ParamStr(std::uint8_t index) {
   if (index == 0) return target::ProgramPath();
   TextView param;

@@ -4,7 +4,7 @@
 
 namespace tamrik::platform {
 
-constinit const SetLineForm kSetLineForm = {false, "<>|",
+constinit const SetLineForm kSetLineForm = {false, false, "<>|",
                                             "Must not hold any of the following:  <>|"};
 
 }  // namespace tamrik::platform

@@ -48,6 +48,12 @@ Text ProgramPath();
 Text RefusedCharacter();
 // What kept the command tail from standing for the parameters as given.
 TailFault CommandTailFault();
+// Which characters the command line may hold, as the detail of the message
+// that refuses one.
+Text UsableCharacters();
+// Whether "--help" and "--version" alone on the command line ask for the
+// help and the version, as programs of this system are expected to answer.
+bool LongOptions();
 
 // Environment entry number `index` ("NAME=value"); false past the last one.
 bool EnvironmentEntry(unsigned index, Text& entry);

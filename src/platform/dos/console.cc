@@ -135,6 +135,8 @@ void SetBackground(std::uint8_t colour) {
   attribute = WithBackground(attribute, colour);
 }
 
+void AnswerOnStandardOutput() {}
+
 void WriteConsole(TextView text) {
   CheckBreak();
   ShowTextScreen();

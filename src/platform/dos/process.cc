@@ -117,6 +117,15 @@ TailFault CommandTailFault() {
   return TailFault::kNone;
 }
 
+Text UsableCharacters() {
+  return "Only characters of code page 437 can be used";
+}
+
+// A DOS program asks for help with /? and nothing else.
+bool LongOptions() {
+  return false;
+}
+
 bool EnvironmentEntry(unsigned index, Text& entry) {
   const std::uint16_t segment = EnvironmentSegment();
   if (segment == 0) return false;

@@ -152,6 +152,10 @@ void ClearToEndOfLine() {
   emulated::ShowScreen();
 }
 
+void AnswerOnStandardOutput() {
+  Emulated().answer = true;
+}
+
 void ClearScreen() {
   emulated::Fill(0, Pc().console_rows * emulated::kColumns, Pc().text_attr);
   emulated::SetCursor(0, 0);

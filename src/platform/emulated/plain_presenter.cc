@@ -14,15 +14,13 @@ namespace {
 
 class PlainPresenter final : public Presenter, private ScreenMirror {
  public:
-  PlainPresenter(ByteSink sink, const PcState& pc) : ScreenMirror(std::move(sink), pc) {}
+  PlainPresenter(ByteSink sink, const PcState& pc, PlainForm form)
+      : ScreenMirror(std::move(sink), pc), form_(form) {}
 
   void BeforeLineFeed(const PcState& pc) override {
     const unsigned row = ReadByte(pc, kBiosDataSegment, kBdaCursorRow);
     EmitRowText(pc, row);
-    if (row + 1 == rows_) {
-      std::copy(shown_.begin() + kColumns, shown_.end(), shown_.begin());
-      std::fill(shown_.end() - kColumns, shown_.end(), kDefaultBlank);
-    }
+    if (row + 1 == rows_) MirrorScrolledUp();
     Flush();
   }
 
@@ -54,18 +52,27 @@ class PlainPresenter final : public Presenter, private ScreenMirror {
     std::string text;
     for (unsigned column = 0; column < kColumns; ++column) {
       const std::uint16_t cell = Cell(pc, row, column);
-      AppendUtf8(text, platform::LowByte(cell));
+      text += static_cast<char>(platform::LowByte(cell));
       Shown(row, column) = cell;
     }
     text.erase(text.find_last_not_of(' ') + 1);
-    out_ += text + "\n";
+    out_ += form_.encode(text);
+    out_ += form_.line_end;
   }
+
+  PlainForm form_;
 };
 
 }  // namespace
 
-std::unique_ptr<Presenter> MakePlainPresenter(ByteSink sink, const PcState& pc) {
-  return std::make_unique<PlainPresenter>(std::move(sink), pc);
+std::string Utf8Row(std::string_view row) {
+  std::string text;
+  for (const char c : row) AppendUtf8(text, static_cast<std::uint8_t>(c));
+  return text;
+}
+
+std::unique_ptr<Presenter> MakePlainPresenter(ByteSink sink, const PcState& pc, PlainForm form) {
+  return std::make_unique<PlainPresenter>(std::move(sink), pc, form);
 }
 
 }  // namespace tamrik::emulated

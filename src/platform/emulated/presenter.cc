@@ -2,6 +2,7 @@
 // presenter that opens its terminal or console only when needed.
 #include "platform/emulated/presenter.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tamrik::emulated {
@@ -20,11 +21,23 @@ bool CursorHidden(const PcState& pc) {
 
 }  // namespace
 
-ScreenMirror::ScreenMirror(ByteSink sink, const PcState& pc)
-    : sink_(std::move(sink)), rows_(pc.console_rows), shown_(rows_ * kColumns, kDefaultBlank) {}
+ScreenMirror::ScreenMirror(ByteSink sink, const PcState& pc, std::uint16_t blank)
+    : sink_(std::move(sink)),
+      rows_(pc.console_rows),
+      blank_(blank),
+      shown_(rows_ * kColumns, blank) {}
 
 std::uint16_t ScreenMirror::Cell(const PcState& pc, unsigned row, unsigned column) const {
   return CellAt(pc, row, column);
+}
+
+void ScreenMirror::MirrorScrolledUp() {
+  std::copy(shown_.begin() + kColumns, shown_.end(), shown_.begin());
+  std::fill(shown_.end() - kColumns, shown_.end(), blank_);
+}
+
+void ScreenMirror::ForgetFrom(unsigned row) {
+  std::fill(shown_.begin() + row * kColumns, shown_.end(), blank_);
 }
 
 void ScreenMirror::Flush() {

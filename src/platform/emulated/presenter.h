@@ -43,8 +43,19 @@ class Presenter {
 // program, so nothing is reported back.
 using ByteSink = std::function<void(std::string_view bytes)>;
 
-// The screen as plain lines of UTF-8 text without any escape sequence.
-std::unique_ptr<Presenter> MakePlainPresenter(ByteSink sink, const PcState& pc);
+// How plain lines are spelled: the characters of a row (code page bytes,
+// trailing blanks gone) in the encoding the reader expects, and the line end.
+struct PlainForm {
+  std::string (*encode)(std::string_view row);
+  std::string_view line_end;
+};
+// UTF-8 with LF.
+std::string Utf8Row(std::string_view row);
+inline constexpr PlainForm kUtf8Lines = {Utf8Row, "\n"};
+
+// The screen as plain lines of text without any escape sequence.
+std::unique_ptr<Presenter> MakePlainPresenter(ByteSink sink, const PcState& pc,
+                                              PlainForm form = kUtf8Lines);
 
 // What the presenters share: the cells as last shown, and output gathered
 // into one write.
@@ -55,15 +66,23 @@ class ScreenMirror {
   // colours: every cell of the start-up screen.
   static constexpr std::uint16_t kDefaultBlank = 0x0720;
 
-  ScreenMirror(ByteSink sink, const PcState& pc);
+  // `blank`: what an empty cell looks like where the screen is shown (a
+  // console's own colours); the mirror starts with every cell so. A
+  // presenter that draws through its own calls passes no sink.
+  ScreenMirror(ByteSink sink, const PcState& pc, std::uint16_t blank = kDefaultBlank);
 
   std::uint16_t Cell(const PcState& pc, unsigned row, unsigned column) const;
   std::uint16_t& Shown(unsigned row, unsigned column) { return shown_[row * kColumns + column]; }
+  // The shown rows moved up one, as the screen scrolls; the bottom row is blank.
+  void MirrorScrolledUp();
+  // Forgets what was shown of `row` and the rows below it.
+  void ForgetFrom(unsigned row);
   // Writes what has been gathered in out_.
   void Flush();
 
   ByteSink sink_;
   unsigned rows_;
+  std::uint16_t blank_;
   std::vector<std::uint16_t> shown_;  // rows_ x 80 cells as they are shown
   std::string out_;
 };

@@ -19,6 +19,28 @@ PcState& StartProgramPc(const PcSetup& setup) {
   return pc;
 }
 
+PcState& StartTargetPc(bool colour, std::uint8_t screen_attr) {
+  PcSetup setup;
+  setup.adapter = Adapter::kVga;
+  setup.video_mode = colour ? 3 : 2;
+  setup.mouse = Mouse::kNone;
+  setup.screen_attr = screen_attr;
+  setup.log_events = false;
+  return StartProgramPc(setup);
+}
+
+void SetCommandTail(bool converted, const std::string& tail, const std::string& refused) {
+  RunState& state = Emulated();
+  if (!converted)
+    state.refused_character = TextView(refused.data(), static_cast<unsigned>(refused.size()));
+  state.command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
+}
+
+unsigned EnvironmentNameLength(std::string_view entry) {
+  const std::size_t equals = entry.find('=', 1);
+  return static_cast<unsigned>(equals == std::string_view::npos ? entry.size() : equals);
+}
+
 bool RunStateEnvironmentEntry(unsigned index, Text& entry) {
   const auto& environment = Emulated().environment;
   if (index >= environment.size()) return false;

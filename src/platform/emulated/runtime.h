@@ -5,8 +5,10 @@
 // harness does.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/command_line.h"
@@ -27,6 +29,12 @@ struct RunState {
   // lacks, named for a message ("U+20AC"); empty when they all converted.
   Text refused_character;
   platform::TailFault tail_fault = platform::TailFault::kNone;
+  // Which characters the parameters may hold, for the message that refuses
+  // one: it names the code page that the program works in.
+  Text usable_characters = "Only characters of code page 437 can be used";
+  // Whether the screen answers a request (platform::AnswerOnStandardOutput),
+  // so that the presenter shows it on standard output.
+  bool answer = false;
   Text program_path;
   // "NAME=value" entries, each name in upper case as DOS's SET stores it;
   // the Windows start-up and the test harness fill them in, the host reads
@@ -35,6 +43,16 @@ struct RunState {
 };
 
 RunState& Emulated();
+
+// Fills in the command tail from the parameters converted into the program's
+// code page: `converted` false when the character named in `refused` stopped
+// the conversion, and `tail` then holds only what came before it.
+void SetCommandTail(bool converted, const std::string& tail, const std::string& refused);
+
+// The length of the name in a "NAME=value" entry, the part that DOS's SET
+// stores in upper case. It ends at the first "=" after its first character:
+// cmd.exe keeps entries of its own such as "=C:=C:\WORK".
+unsigned EnvironmentNameLength(std::string_view entry);
 
 // Entry `index` of RunState::environment; false past the last one.
 bool RunStateEnvironmentEntry(unsigned index, Text& entry);
@@ -49,6 +67,12 @@ Text ImageAddress(std::uintptr_t distance);
 // start, so only the pages in use are ever touched; being a plain aggregate,
 // no constructor runs over all of its megabytes either. Called once.
 PcState& StartProgramPc(const PcSetup& setup);
+
+// The PC that the host and Windows programs run on: a VGA without a mouse
+// driver, 80 columns by 25 rows in mode 3, or in mode 2 (black and white)
+// without `colour`; every cell a blank in `screen_attr`, the cursor at the
+// top left. Started as StartProgramPc does.
+PcState& StartTargetPc(bool colour, std::uint8_t screen_attr);
 
 // Console start-up on the attached PC: a mode other than 0-3 and 7 is
 // switched to 3 (which clears the screen, as a mode set does), then the rows,

@@ -24,6 +24,14 @@ TailFault CommandTailFault() {
   return Emulated().tail_fault;
 }
 
+Text UsableCharacters() {
+  return Emulated().usable_characters;
+}
+
+bool LongOptions() {
+  return true;
+}
+
 }  // namespace tamrik::platform::target
 
 namespace tamrik::platform {

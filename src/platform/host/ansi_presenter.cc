@@ -88,8 +88,7 @@ class AnsiPresenter final : public Presenter,
     if (ReadByte(pc, kBiosDataSegment, kBdaCursorRow) + 1u != rows_) return;
     Sync(pc);
     ScrolledUp();
-    std::copy(shown_.begin() + kColumns, shown_.end(), shown_.begin());
-    std::fill(shown_.end() - kColumns, shown_.end(), kDefaultBlank);
+    MirrorScrolledUp();
   }
 
   void ScreenCleared(const PcState&) override {
@@ -98,7 +97,7 @@ class AnsiPresenter final : public Presenter,
     if (ClearingMovesBelow()) {
       DrawBelow(0);
     } else {
-      std::fill(shown_.begin(), shown_.end(), kDefaultBlank);
+      ForgetFrom(0);
     }
   }
 
@@ -147,7 +146,7 @@ class AnsiPresenter final : public Presenter,
 
   void DrawBelow(unsigned row) {
     MoveBelow(row);
-    std::fill(shown_.begin() + row * kColumns, shown_.end(), kDefaultBlank);
+    ForgetFrom(row);
   }
 
   void GoTo(Place place) {
@@ -183,7 +182,7 @@ class AnsiPresenter final : public Presenter,
     }
     AppendUtf8(out_, platform::LowByte(cell));
     column_ = column_ + 1 < terminal_columns_ ? column_ + 1 : kUnknownColumn;
-    if (cell != kDefaultBlank) last_content_ = std::max(last_content_, place.line);
+    if (cell != blank_) last_content_ = std::max(last_content_, place.line);
   }
 
   std::string (*sequence_)(std::uint8_t attribute);  // the SGR sequence that shows an attribute

@@ -56,7 +56,8 @@ std::string JoinArguments(int argc, const char* const* argv) {
 
 Text DosEnvironmentEntry(const char* entry) {
   Text dos(TextView(entry, static_cast<unsigned>(std::strlen(entry))));
-  for (unsigned i = 0; i < dos.Length() && dos[i] != '='; ++i) dos.Set(i, UpperChar(dos[i]));
+  const unsigned name_length = emulated::EnvironmentNameLength(entry);
+  for (unsigned i = 0; i < name_length && i < dos.Length(); ++i) dos.Set(i, UpperChar(dos[i]));
   return dos;
 }
 
@@ -91,12 +92,7 @@ void StartHost(int argc, const char* const* argv) {
   const bool capable = CapableTerminal();
   const bool colour = capable && !NoColourWanted();
 
-  emulated::PcSetup setup;
-  setup.adapter = emulated::Adapter::kVga;
-  setup.video_mode = colour ? 3 : 2;
-  setup.mouse = emulated::Mouse::kNone;
-  setup.log_events = false;
-  static emulated::PcState& pc = emulated::StartProgramPc(setup);
+  static emulated::PcState& pc = emulated::StartTargetPc(colour, 0x07);
 
   emulated::RunState& state = emulated::Emulated();
   PresenterStyle style = PresenterStyle::kPlain;
@@ -110,10 +106,7 @@ void StartHost(int argc, const char* const* argv) {
   UseEnvironmentEncoding();
   std::string tail;
   std::string refused;
-  if (!ToCodePage437(JoinArguments(argc, argv), tail, refused)) {
-    state.refused_character = TextView(refused.data(), static_cast<unsigned>(refused.size()));
-  }
-  state.command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
+  emulated::SetCommandTail(ToCodePage437(JoinArguments(argc, argv), tail, refused), tail, refused);
   state.tail_fault = TailFaultOf(argc, argv, tail);
   state.program_path = DosProgramPath();
   run.process_environment = environ;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "platform/host/locale_text.h"
 #include "platform/host/runtime.h"
 
 namespace tamrik::host {
@@ -45,6 +46,11 @@ TerminalPresenter::TerminalPresenter(const PcState& pc, PresenterStyle style)
     : ShownOnDemand(pc), style_(style) {}
 
 std::unique_ptr<Presenter> TerminalPresenter::Open(const PcState& pc) {
+  // An answer (help, version) sent to a file or a pipe is text for it, in
+  // the locale's encoding.
+  if (emulated::Emulated().answer && !isatty(STDOUT_FILENO)) {
+    return emulated::MakePlainPresenter(WriterTo(STDOUT_FILENO), pc, {FromCodePage437, "\n"});
+  }
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   // Only the foreground job may use the terminal; asking which job that is
   // neither waits nor stops.

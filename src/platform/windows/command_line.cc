@@ -4,14 +4,13 @@
 
 #include <cstdio>
 
+#include "platform/emulated/runtime.h"
 #include "platform/windows/win32.h"
 #include "text/text_utilities.h"
 
 namespace tamrik::windows {
 
 namespace {
-
-constexpr unsigned kUtf8 = CP_UTF8;
 
 bool IsBlank(wchar_t c) {
   return c == L' ' || c == L'\t';
@@ -24,22 +23,19 @@ std::size_t CharacterLength(std::wstring_view wide, std::size_t at) {
   return high && low_follows ? 2 : 1;
 }
 
-// Converts all of `wide`; false when a character could not be held.
+// Converts all of `wide` into a code page of one byte a character; false
+// when a character could not be held.
 bool Convert(std::wstring_view wide, unsigned code_page, std::string& text) {
   text.clear();
   if (wide.empty()) return true;
-  // UTF-8 holds every character; only a lone surrogate fails, and the flags
-  // of the single-byte code pages are not allowed with it.
-  const bool utf8 = code_page == kUtf8;
-  const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
   BOOL used_default = FALSE;
-  BOOL* const check = utf8 ? nullptr : &used_default;
   const int size = static_cast<int>(wide.size());
-  const int length =
-      WideCharToMultiByte(code_page, flags, wide.data(), size, nullptr, 0, nullptr, check);
+  const int length = WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide.data(), size,
+                                         nullptr, 0, nullptr, &used_default);
   if (length <= 0 || used_default) return false;
   text.resize(static_cast<std::size_t>(length));
-  WideCharToMultiByte(code_page, flags, wide.data(), size, text.data(), length, nullptr, check);
+  WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide.data(), size, text.data(), length,
+                      nullptr, &used_default);
   return !used_default;
 }
 
@@ -64,8 +60,36 @@ std::wstring_view TailAfterProgramName(std::wstring_view command_line) {
   return command_line.substr(at);
 }
 
+unsigned ConsoleCodePage() {
+  unsigned code_page = GetConsoleOutputCP();
+  if (code_page == 0) code_page = GetConsoleCP();
+  return code_page != 0 ? code_page : GetOEMCP();
+}
+
+bool SingleByte(unsigned code_page) {
+  CPINFO info{};
+  return GetCPInfo(code_page, &info) && info.MaxCharSize == 1;
+}
+
+std::string UsableCharacters(unsigned code_page) {
+  const std::string number = std::to_string(code_page);
+  if (SingleByte(code_page)) return "Only characters of code page " + number + " can be used";
+  return "Only ASCII characters can be used with code page " + number;
+}
+
 bool ToCodePage(std::wstring_view wide, unsigned code_page, std::string& text,
                 std::string& refused) {
+  if (!SingleByte(code_page)) {
+    text.clear();
+    for (std::size_t at = 0; at < wide.size(); ++at) {
+      if (wide[at] >= 0x80) {
+        refused = Named(wide.substr(at, CharacterLength(wide, at)));
+        return false;
+      }
+      text += static_cast<char>(wide[at]);
+    }
+    return true;
+  }
   if (Convert(wide, code_page, text)) return true;
   // Character by character, to find the first one that cannot be held.
   text.clear();
@@ -103,10 +127,8 @@ std::vector<std::string> DosEnvironment(const wchar_t* block, unsigned code_page
     if (length > 0) {
       WideCharToMultiByte(code_page, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
     }
-    // A name may start with "=" (cmd.exe keeps "=C:=C:\DIR" entries); the
-    // name ends at the first "=" after its first character.
-    const std::size_t equals = text.find('=', 1);
-    for (std::size_t i = 0; i < text.size() && i < equals; ++i) text[i] = UpperChar(text[i]);
+    const unsigned name_length = emulated::EnvironmentNameLength(text);
+    for (unsigned i = 0; i < name_length; ++i) text[i] = UpperChar(text[i]);
     environment.push_back(text);
     entry += wide.size() + 1;
   }

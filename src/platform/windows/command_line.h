@@ -17,11 +17,26 @@ namespace tamrik::windows {
 std::wstring_view TailAfterProgramName(std::wstring_view command_line);
 
 // Converts `text` into code page `code_page` without best-fit guesses (no
-// "e" for an "é" that the code page lacks). On the first character that the
-// code page cannot hold, stops and names it in `refused` ("U+20AC"); `text`
-// then holds what was converted before it.
+// "e" for an "é" that the code page lacks); a code page of several bytes a
+// character takes only ASCII. On the first character that cannot be taken,
+// stops and names it in `refused` ("U+20AC"); `text` then holds what was
+// converted before it.
 bool ToCodePage(std::wstring_view wide, unsigned code_page, std::string& text,
                 std::string& refused);
+
+// The code page that cmd.exe reads and writes on this console: the console's
+// output code page, else its input code page, else the system's OEM code
+// page when the process has no console.
+unsigned ConsoleCodePage();
+
+// Whether each character of `code_page` is one byte. The program counts and
+// cuts its text by bytes, so with a code page of several bytes a character
+// it works with only ASCII.
+bool SingleByte(unsigned code_page);
+
+// The detail of the message that refuses a character of the parameters,
+// naming the code page: "Only characters of code page 850 can be used".
+std::string UsableCharacters(unsigned code_page);
 
 // The UTF-16 form of code page text, for the names handed to Windows.
 std::wstring FromCodePage(std::string_view text, unsigned code_page);

@@ -17,6 +17,7 @@
 
 #include "platform/emulated/code_page_437.h"
 #include "platform/emulated/rows_below.h"
+#include "platform/emulated/runtime.h"
 #include "platform/windows/state.h"
 
 namespace tamrik::windows {
@@ -25,27 +26,26 @@ namespace {
 
 using emulated::PcState;
 
-constexpr unsigned kColumns = 80;
-
 CONSOLE_SCREEN_BUFFER_INFO BufferInfo(HANDLE output) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   GetConsoleScreenBufferInfo(output, &info);
   return info;
 }
 
-class ConsolePresenter final : public emulated::Presenter, private emulated::RowsBelow {
+class ConsolePresenter final : public emulated::Presenter,
+                               private emulated::ScreenMirror,
+                               private emulated::RowsBelow {
  public:
   ConsolePresenter(HANDLE output, const PcState& pc)
       : ConsolePresenter(output, pc, BufferInfo(output)) {}
 
   ConsolePresenter(HANDLE output, const PcState& pc, const CONSOLE_SCREEN_BUFFER_INFO& info)
-      : RowsBelow(static_cast<unsigned>(std::max<SHORT>(info.dwSize.X, 1))),
-        output_(output),
-        rows_(pc.console_rows) {
+      : ScreenMirror(nullptr, pc,
+                     platform::MakeWord(static_cast<std::uint8_t>(info.wAttributes), ' ')),
+        RowsBelow(static_cast<unsigned>(std::max<SHORT>(info.dwSize.X, 1))),
+        output_(output) {
     buffer_columns_ = std::max<long>(info.dwSize.X, 1);
     buffer_lines_ = std::max<long>(info.dwSize.Y, 1);
-    blank_ = platform::MakeWord(static_cast<std::uint8_t>(info.wAttributes), ' ');
-    shown_.assign(rows_ * kColumns, blank_);
     base_ = info.dwCursorPosition.Y + (info.dwCursorPosition.X != 0 ? 1 : 0);
     floor_ = base_;
     lowest_ = base_ - 1;
@@ -60,8 +60,7 @@ class ConsolePresenter final : public emulated::Presenter, private emulated::Row
     }
     Sync(pc);
     ScrolledUp();
-    std::copy(shown_.begin() + kColumns, shown_.end(), shown_.begin());
-    std::fill(shown_.end() - kColumns, shown_.end(), blank_);
+    MirrorScrolledUp();
   }
 
   void ScreenCleared(const PcState&) override {
@@ -70,7 +69,7 @@ class ConsolePresenter final : public emulated::Presenter, private emulated::Row
     if (ClearingMovesBelow()) {
       DrawBelow(0);
     } else {
-      std::fill(shown_.begin(), shown_.end(), blank_);
+      ForgetFrom(0);
     }
   }
 
@@ -79,7 +78,7 @@ class ConsolePresenter final : public emulated::Presenter, private emulated::Row
   void Sync(const PcState& pc) override {
     for (unsigned row = 0; row < rows_; ++row) {
       const auto changed = [&](unsigned column) {
-        return Cell(pc, row, column) != shown_[row * kColumns + column];
+        return Cell(pc, row, column) != Shown(row, column);
       };
       if (OutOfReach(row, changed)) DrawBelow(row);
       for (unsigned part = 0; part < lines_per_row_; ++part) DrawPart(pc, row, part);
@@ -104,18 +103,13 @@ class ConsolePresenter final : public emulated::Presenter, private emulated::Row
   }
 
  private:
-  std::uint16_t Cell(const PcState& pc, unsigned row, unsigned column) const {
-    return emulated::ReadWord(pc, emulated::ScreenSegment(pc),
-                              static_cast<std::uint16_t>((row * kColumns + column) * 2));
-  }
-
   // Lines above floor_ hold what the console showed before, or rows given
   // up by MoveBelow; lines scrolled out at the top are gone.
   bool Reachable(long line) const override { return line >= floor_ && line >= 0; }
 
   void DrawBelow(unsigned row) {
     MoveBelow(row);
-    std::fill(shown_.begin() + row * kColumns, shown_.end(), blank_);
+    ForgetFrom(row);
   }
 
   // Makes `line` a line of this run's, blank in the console's colours when
@@ -157,7 +151,7 @@ class ConsolePresenter final : public emulated::Presenter, private emulated::Row
     const unsigned to = std::min(from + width_, kColumns);
     bool changed = false;
     for (unsigned column = from; column < to; ++column) {
-      changed = changed || Cell(pc, row, column) != shown_[row * kColumns + column];
+      changed = changed || Cell(pc, row, column) != Shown(row, column);
     }
     if (!changed) return;
     const long line = Claim(PlaceOf(row, from).line);
@@ -168,7 +162,7 @@ class ConsolePresenter final : public emulated::Presenter, private emulated::Row
       shown.Char.UnicodeChar =
           static_cast<WCHAR>(emulated::ScreenCharacter(platform::LowByte(cell)));
       shown.Attributes = platform::HighByte(cell);
-      shown_[row * kColumns + column] = cell;
+      Shown(row, column) = cell;
       if (cell != blank_) last_content_ = std::max(last_content_, line);
     }
     const COORD size{static_cast<SHORT>(to - from), 1};
@@ -184,19 +178,23 @@ class ConsolePresenter final : public emulated::Presenter, private emulated::Row
   }
 
   HANDLE output_;
-  unsigned rows_;
   long buffer_columns_ = 80;
   long buffer_lines_ = 25;
-  std::uint16_t blank_ = 0x0720;      // a blank in the console's own colours
-  std::vector<std::uint16_t> shown_;  // rows_ x 80 cells as they are on the console
   CONSOLE_CURSOR_INFO start_cursor_{};
   bool cursor_hidden_ = false;
 };
 
-void WriteToStandardError(std::string_view bytes) {
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()),
-            &written, nullptr);
+emulated::ByteSink WriterTo(HANDLE handle) {
+  return [handle](std::string_view bytes) {
+    DWORD written = 0;
+    WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  };
+}
+
+// The screen's bytes already are the code page's, which TYPE and other
+// programs read from a file.
+std::string CodePageRow(std::string_view row) {
+  return std::string(row);
 }
 
 }  // namespace
@@ -207,8 +205,14 @@ std::unique_ptr<emulated::Presenter> MakeConsolePresenter(HANDLE output, const P
 
 std::unique_ptr<emulated::Presenter> WindowsPresenter::Open(const PcState& pc) {
   State& state = Windows();
-  if (state.console_output == INVALID_HANDLE_VALUE) {
-    return emulated::MakePlainPresenter(WriteToStandardError, pc);
+  // An answer (help, version) belongs on standard output, a failure on
+  // standard error; either is drawn on the console only when its handle is
+  // the console.
+  const HANDLE handle =
+      GetStdHandle(emulated::Emulated().answer ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (state.console_output == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
+    return emulated::MakePlainPresenter(WriterTo(handle), pc, {CodePageRow, "\r\n"});
   }
   state.console_shown = true;
   return MakeConsolePresenter(state.console_output, pc);

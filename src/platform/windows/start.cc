@@ -45,7 +45,7 @@ void StartWindows() {
   // First, so that Ctrl-C never ends the process half set up.
   InstallBreakHandler();
   State& state = Windows();
-  state.code_page = GetOEMCP();
+  state.code_page = ConsoleCodePage();
 
   // The console's screen buffer, whatever standard output is; the program
   // only reads its colours here and writes to it once it shows something.
@@ -59,17 +59,13 @@ void StartWindows() {
     state.console_output = INVALID_HANDLE_VALUE;
   }
 
-  emulated::PcSetup setup;
-  setup.adapter = emulated::Adapter::kVga;
-  setup.video_mode = NoColourWanted() ? 2 : 3;
-  setup.mouse = emulated::Mouse::kNone;
-  setup.log_events = false;
   // The screen starts blank in the console's colours, so that the program's
   // plain text looks like the console's own.
+  std::uint8_t screen_attr = 0x07;
   if (state.console_output != INVALID_HANDLE_VALUE) {
-    setup.screen_attr = static_cast<std::uint8_t>(info.wAttributes);
+    screen_attr = static_cast<std::uint8_t>(info.wAttributes);
   }
-  static emulated::PcState& pc = emulated::StartProgramPc(setup);
+  static emulated::PcState& pc = emulated::StartTargetPc(!NoColourWanted(), screen_attr);
 
   emulated::RunState& run = emulated::Emulated();
   static WindowsPresenter* const presenter = new WindowsPresenter(pc);
@@ -77,11 +73,12 @@ void StartWindows() {
 
   std::string tail;
   std::string refused;
-  if (!ToCodePage(TailAfterProgramName(GetCommandLineW()), state.code_page, tail, refused)) {
-    run.refused_character = TextView(refused.data(), static_cast<unsigned>(refused.size()));
-  }
-  run.command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
+  const bool converted =
+      ToCodePage(TailAfterProgramName(GetCommandLineW()), state.code_page, tail, refused);
+  emulated::SetCommandTail(converted, tail, refused);
   run.tail_fault = TailFaultOf(tail);
+  const std::string usable = UsableCharacters(state.code_page);
+  run.usable_characters = TextView(usable.data(), static_cast<unsigned>(usable.size()));
   run.program_path = ProgramPath(state.code_page);
   wchar_t* const environment = GetEnvironmentStringsW();
   if (environment != nullptr) {

@@ -1,6 +1,6 @@
 // Start-up of the Windows program: the emulated PC and the console that may
 // show it, Ctrl-Break, and the process's command line, path and environment
-// in the console's OEM code page.
+// in the console's code page.
 #pragma once
 
 namespace tamrik::windows {

@@ -10,8 +10,8 @@
 namespace tamrik::windows {
 
 struct State {
-  // The console's OEM code page: parameters, the program's path, the
-  // environment and file names are in it.
+  // The console's code page (ConsoleCodePage): parameters, the program's
+  // path, the environment, file names and SETVAR.BAT are in it.
   unsigned code_page = 437;
   // The console's screen buffer (CONOUT$), or INVALID_HANDLE_VALUE without a
   // console; it is only written once the program shows something.
