@@ -57,8 +57,8 @@ constexpr TextView kLogName = "DEBUG.TXT";
 // another file's name.
 static_assert(decltype(ProgramDir)::kCapacity + kLogName.Length() <= platform::kFileNameCapacity);
 
-// Starts ProgramDir + "DEBUG.TXT" unless this run has done so; a failure ends
-// the run with a run-time error.
+// Opens the log beside the program once per run. A log that cannot be made
+// is not worth a message of its own: the run stops with a run-time error.
 void OpenDebugLog() {
   if (debug_log_open) return;
   platform::Bind(debug_log, ProgramDir + kLogName);

@@ -83,9 +83,9 @@ void WriteBatchFile() {
   if (!CreateTextFile(file, path)) {
     FatalExit(platform::kExitError, FileActionText("m", path), LastFileErrorText());
   }
-  // From here on a failed write or close ends the run with a run-time error;
-  // SETVAR.BAT changes only when the close has moved the whole new file into
-  // its place.
+  // Past this point a write or close failure stops the run as a run-time
+  // error. The old SETVAR.BAT survives it, since only a successful close puts
+  // the new file in its place.
   platform::Write(file, "@ECHO OFF");
   platform::WriteLineEnd(file);
   platform::Write(file, ComposeSetLine(Settings.VarName, Settings.DataText));

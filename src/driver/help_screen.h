@@ -1,13 +1,14 @@
-// The help screen: what the program does, its command line, an example, every
-// switch with its default and the exit codes.
+// The program's only documentation that travels with it: a single screen a
+// user can read without a manual, shown when asked for or when nothing was
+// given to do.
 #pragma once
 
 #include "text/short_text.h"
 
 namespace tamrik {
 
-// Writes the help from the top of a cleared screen and ends the program with
-// exit code 255.
+// Shows the screen on its own (nothing above it) and ends the run with the
+// error code, since no SETVAR.BAT was made.
 [[noreturn]] void HelpScreen();
 // One line: the label (cut to 40) and a colon in a 10-character column in
 // yellow, then the text (cut to 80) in light cyan.

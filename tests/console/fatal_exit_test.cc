@@ -175,12 +175,12 @@ TEST_F(FatalExitTest, TheLogGoesIntoTheProgramsDirectory) {
   EXPECT_FALSE(std::filesystem::exists(folder_ / "DEBUG.TXT"));
 }
 
-// DEBUG.TXT on a full disk. A record line that does not fit the 128-byte
-// file buffer, or that fills it exactly with its line end, goes to the disk
-// in the write itself: the failure line goes on the last row, with two beeps
-// around a key wait, and the run ends with 255. A shorter one waits in the
-// buffer, so the full disk shows at the flush, which ends the run with a
-// run-time error instead. Either way the earlier DEBUG.TXT stays as it was.
+// DEBUG.TXT on a full disk. Which failure the user gets depends on where
+// the disk fills: a record line too long for the 128-byte buffer (or one
+// that fills it exactly with its line end) is written at once, so the
+// failure line lands on the last row between two beeps and a key wait, and
+// the code is 255. A shorter line sits in the buffer until the flush, and the
+// flush failing is a run-time error. The earlier DEBUG.TXT survives both.
 TEST_F(FatalExitTest, ARecordOnAFullDevice) {
   struct Case {
     const char* name;

@@ -332,8 +332,8 @@ TEST(TamrikOnDos, FilesAreReplacedWholeOrLeftAlone) {
   EXPECT_FALSE(dos.Exists("E:\\SETVAR.$$$"));
 }
 
-// On a drive that DOS cannot write, the debug log cannot be made either: the
-// run ends with a run-time error whose number is DOS's error code.
+// A drive DOS cannot write to leaves no way to make the debug log, so the
+// failure can only show as a run-time error carrying DOS's error number.
 TEST(TamrikOnDos, RunTimeErrorWhenTheDebugLogCannotBeMade) {
   DosBox dos("run_time_error");
   dos.Put("E:\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));

@@ -119,9 +119,8 @@ TEST(ProgramRun, FollowsTheCommandLine) {
   }
 }
 
-// Each error ends the run with exit code 255 and the message on the screen,
-// replaces DEBUG.TXT with its one CRASH record and leaves SETVAR.BAT as it
-// was.
+// Every failing example: code 255, its message shown, a DEBUG.TXT holding
+// just its CRASH record, and the earlier SETVAR.BAT untouched.
 TEST(ProgramRun, EveryBadExampleLeavesOneCrashRecordAndTheBatchFileUntouched) {
   const std::vector<Example> examples = ExamplesEndingWith(255);
   std::vector<TempFolder> folders(examples.size());

@@ -275,9 +275,8 @@ TEST(WindowsProgram, ParametersComeInTheCodePageOrAreRefused) {
   }
 }
 
-// Where DEBUG.TXT cannot be made (a read-only one stands there), the run
-// ends with a run-time error whose number is the DOS error code, written to
-// standard output.
+// A read-only DEBUG.TXT blocks the log, so the failure can only show as a
+// run-time error on standard output, numbered with DOS's error code.
 TEST(CmdExe, RunTimeErrorWhenTheDebugLogCannotBeMade) {
   const WindowsFolder folder;
   fs::copy_file(ProgramFile(), folder / "tamrik.exe");
