@@ -19,6 +19,7 @@
 //                     leaves the first non-zero for the next run of PROBE,
 //                     which DOS loads at the same place
 // It ends with exit code 0, or 1 for a command it does not know.
+#include "driver/switch_reader.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/entry.h"
@@ -38,6 +39,28 @@ constexpr unsigned kColumns = 80;
 constexpr unsigned kRows = 25;
 
 volatile std::uint16_t left_by_last_run;
+
+// Parameter `index` of the command tail, split by the program's own rule
+// (JoinParams) and then taken apart at the single spaces that it leaves;
+// parameter 0 is the program's path, and one past the last is empty.
+Text ParamStr(unsigned index) {
+  if (index == 0) return ProgramPath();
+  const ShortText<80> joined = JoinParams(RawCommandTail());
+  TextView rest = joined.View();
+  for (unsigned number = 1; !rest.Empty(); ++number) {
+    const int space = rest.Find(' ');
+    const TextView word = space < 0 ? rest : rest.First(static_cast<unsigned>(space));
+    if (number == index) return word;
+    rest = space < 0 ? TextView() : rest.From(static_cast<unsigned>(space) + 1);
+  }
+  return Text();
+}
+
+std::uint8_t ParamCount() {
+  std::uint8_t count = 0;
+  while (!ParamStr(count + 1u).Empty()) ++count;
+  return count;
+}
 const std::uint16_t base_memory_kib = PeekWord(0x40, 0x13);
 
 std::uint16_t ParseHex(TextView text) {

@@ -219,6 +219,13 @@ TEST(SwitchReader, JoinParamsJoinsBySingleSpaces) {
        std::string(70, 'a') + " " + std::string(9, 'b')},
       {"the separator may be the 80th character", std::string(79, 'a') + " b c",
        std::string(79, 'a') + " "},
+      {"quotes do not keep blanks", "/v\"two  words\" x", "/v\"two words\" x"},
+      {"control characters separate",
+       "a\x01"
+       "b\x1F"
+       "c",
+       "a b c"},
+      {"characters above 7Fh belong to a word", "\xB0x\xFF \xFF", "\xB0x\xFF \xFF"},
   };
   for (const auto& c : cases) EXPECT_EQ(Str(JoinParams(View(c.tail))), c.expected) << c.name;
 }
