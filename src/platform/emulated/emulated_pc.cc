@@ -135,14 +135,14 @@ void ResetPc(PcState& pc, const PcSetup& setup) {
     StoreWord(pc, 0, static_cast<std::uint16_t>(vector * 4 + 2), kBiosCodeSegment);
   }
   const bool mouse = setup.mouse != Mouse::kNone;
-  StoreWord(pc, 0, 0x33 * 4, mouse ? kMouseDriverOffset : 0);
-  StoreWord(pc, 0, 0x33 * 4 + 2, mouse ? kMouseDriverSegment : 0);
+  StoreWord(pc, 0, kMouseDriver * 4, mouse ? kMouseDriverOffset : 0);
+  StoreWord(pc, 0, kMouseDriver * 4 + 2, mouse ? kMouseDriverSegment : 0);
 
   const auto mode = static_cast<std::uint8_t>(setup.video_mode & 0x7F);
   const bool mono = (mode == 7);
   StoreByte(pc, kBiosDataSegment, kBdaVideoMode, mode);
   StoreByte(pc, kBiosDataSegment, kBdaVideoFlags, setup.video_mode & 0x80);
-  StoreWord(pc, kBiosDataSegment, kBdaColumns, 80);
+  StoreWord(pc, kBiosDataSegment, kBdaColumns, kScreenColumns);
   StoreByte(pc, kBiosDataSegment, kBdaCursorColumn,
             static_cast<std::uint8_t>(setup.cursor_column - 1));
   StoreByte(pc, kBiosDataSegment, kBdaCursorRow, static_cast<std::uint8_t>(setup.cursor_row - 1));
@@ -152,8 +152,8 @@ void ResetPc(PcState& pc, const PcSetup& setup) {
 
   const unsigned rows = ConsoleRows(setup);
   const std::uint16_t blank = MakeWord(setup.screen_attr, ' ');
-  for (unsigned cell = 0; cell < rows * 80; ++cell) {
-    StoreWord(pc, ScreenSegment(pc), static_cast<std::uint16_t>(cell * 2), blank);
+  for (unsigned cell = 0; cell < rows * kScreenColumns; ++cell) {
+    StoreWord(pc, ScreenSegment(pc), CellOffset(0, cell), blank);
   }
   pc.screen_changed = false;
 }
@@ -210,7 +210,7 @@ void CallInterrupt(std::uint8_t number, Registers& registers) {
   event.interrupt = number;
   event.before = registers;
   if (number == 0x10) emulated::VideoBios(Pc(), registers);
-  if (number == 0x33) emulated::MouseDriver(Pc(), registers);
+  if (number == kMouseDriver) emulated::MouseDriver(Pc(), registers);
   event.after = registers;
   emulated::LogEvent(event);
 }

@@ -48,6 +48,7 @@ struct PcSetup {
 unsigned ConsoleRows(const PcSetup& setup);
 
 // The PC's fixed addresses (machine.h), under the names the emulation uses.
+using platform::CellOffset;
 using platform::kBdaColumns;
 using platform::kBdaCursorColumn;
 using platform::kBdaCursorEnd;
@@ -58,11 +59,11 @@ using platform::kBdaVideoFlags;
 using platform::kBdaVideoMode;
 using platform::kBiosDataSegment;
 using platform::kColourSegment;
+using platform::kCursorHidden;
 using platform::kMonochromeSegment;
+using platform::kMouseDriver;
+using platform::kScreenColumns;
 using platform::kStatusPort;
-
-// Bit 5 of the cursor start line hides the cursor.
-inline constexpr std::uint8_t kCursorHidden = 0x20;
 
 // What port 3DAh shows on successive reads, round and round: display (bits 0
 // and 3 clear), horizontal retrace (bit 0 set) and vertical retrace (bits 0

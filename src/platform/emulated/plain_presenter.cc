@@ -20,15 +20,15 @@ class PlainPresenter final : public Presenter, private ScreenMirror {
     const unsigned row = ReadByte(pc, kBiosDataSegment, kBdaCursorRow);
     EmitRowText(pc, row);
     if (row + 1 == rows_) {
-      std::copy(shown_.begin() + kColumns, shown_.end(), shown_.begin());
-      std::fill(shown_.end() - kColumns, shown_.end(), kDefaultBlank);
+      std::copy(shown_.begin() + kScreenColumns, shown_.end(), shown_.begin());
+      std::fill(shown_.end() - kScreenColumns, shown_.end(), kDefaultBlank);
     }
     Flush();
   }
 
   void ScreenCleared(const PcState& pc) override {
     for (unsigned row = 0; row < rows_; ++row) {
-      for (unsigned column = 0; column < kColumns; ++column) {
+      for (unsigned column = 0; column < kScreenColumns; ++column) {
         Shown(row, column) = Cell(pc, row, column);
       }
     }
@@ -39,7 +39,7 @@ class PlainPresenter final : public Presenter, private ScreenMirror {
 
   void Finish(const PcState& pc) override {
     for (unsigned row = 0; row < rows_; ++row) {
-      for (unsigned column = 0; column < kColumns; ++column) {
+      for (unsigned column = 0; column < kScreenColumns; ++column) {
         if (platform::LowByte(Cell(pc, row, column)) != platform::LowByte(Shown(row, column))) {
           EmitRowText(pc, row);
           break;
@@ -52,7 +52,7 @@ class PlainPresenter final : public Presenter, private ScreenMirror {
  private:
   void EmitRowText(const PcState& pc, unsigned row) {
     std::string text;
-    for (unsigned column = 0; column < kColumns; ++column) {
+    for (unsigned column = 0; column < kScreenColumns; ++column) {
       const std::uint16_t cell = Cell(pc, row, column);
       AppendUtf8(text, platform::LowByte(cell));
       Shown(row, column) = cell;

@@ -8,10 +8,8 @@ namespace tamrik::emulated {
 
 namespace {
 
-constexpr unsigned kColumns = 80;
-
 std::uint16_t CellAt(const PcState& pc, unsigned row, unsigned column) {
-  return ReadWord(pc, ScreenSegment(pc), static_cast<std::uint16_t>((row * kColumns + column) * 2));
+  return ReadWord(pc, ScreenSegment(pc), CellOffset(row, column));
 }
 
 bool CursorHidden(const PcState& pc) {
@@ -21,7 +19,9 @@ bool CursorHidden(const PcState& pc) {
 }  // namespace
 
 ScreenMirror::ScreenMirror(ByteSink sink, const PcState& pc)
-    : sink_(std::move(sink)), rows_(pc.console_rows), shown_(rows_ * kColumns, kDefaultBlank) {}
+    : sink_(std::move(sink)),
+      rows_(pc.console_rows),
+      shown_(rows_ * kScreenColumns, kDefaultBlank) {}
 
 std::uint16_t ScreenMirror::Cell(const PcState& pc, unsigned row, unsigned column) const {
   return CellAt(pc, row, column);

@@ -50,7 +50,6 @@ std::unique_ptr<Presenter> MakePlainPresenter(ByteSink sink, const PcState& pc);
 // into one write.
 class ScreenMirror {
  protected:
-  static constexpr unsigned kColumns = 80;
   // A blank in light grey on black, which a terminal shows in its own
   // colours: every cell of the start-up screen.
   static constexpr std::uint16_t kDefaultBlank = 0x0720;
@@ -58,13 +57,15 @@ class ScreenMirror {
   ScreenMirror(ByteSink sink, const PcState& pc);
 
   std::uint16_t Cell(const PcState& pc, unsigned row, unsigned column) const;
-  std::uint16_t& Shown(unsigned row, unsigned column) { return shown_[row * kColumns + column]; }
+  std::uint16_t& Shown(unsigned row, unsigned column) {
+    return shown_[row * kScreenColumns + column];
+  }
   // Writes what has been gathered in out_.
   void Flush();
 
   ByteSink sink_;
   unsigned rows_;
-  std::vector<std::uint16_t> shown_;  // rows_ x 80 cells as they are shown
+  std::vector<std::uint16_t> shown_;  // rows_ x kScreenColumns cells as they are shown
   std::string out_;
 };
 

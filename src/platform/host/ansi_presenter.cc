@@ -88,8 +88,8 @@ class AnsiPresenter final : public Presenter,
     if (ReadByte(pc, kBiosDataSegment, kBdaCursorRow) + 1u != rows_) return;
     Sync(pc);
     ScrolledUp();
-    std::copy(shown_.begin() + kColumns, shown_.end(), shown_.begin());
-    std::fill(shown_.end() - kColumns, shown_.end(), kDefaultBlank);
+    std::copy(shown_.begin() + kScreenColumns, shown_.end(), shown_.begin());
+    std::fill(shown_.end() - kScreenColumns, shown_.end(), kDefaultBlank);
   }
 
   void ScreenCleared(const PcState&) override {
@@ -113,7 +113,7 @@ class AnsiPresenter final : public Presenter,
               row, [&](unsigned column) { return Cell(pc, row, column) != Shown(row, column); })) {
         DrawBelow(row);
       }
-      for (unsigned column = 0; column < kColumns; ++column) {
+      for (unsigned column = 0; column < kScreenColumns; ++column) {
         const std::uint16_t cell = Cell(pc, row, column);
         std::uint16_t& shown = Shown(row, column);
         if (cell == shown) continue;
@@ -147,7 +147,7 @@ class AnsiPresenter final : public Presenter,
 
   void DrawBelow(unsigned row) {
     MoveBelow(row);
-    std::fill(shown_.begin() + row * kColumns, shown_.end(), kDefaultBlank);
+    std::fill(shown_.begin() + row * kScreenColumns, shown_.end(), kDefaultBlank);
   }
 
   void GoTo(Place place) {

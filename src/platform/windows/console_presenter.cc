@@ -23,9 +23,9 @@ namespace tamrik::windows {
 
 namespace {
 
+using emulated::CellOffset;
+using emulated::kScreenColumns;
 using emulated::PcState;
-
-constexpr unsigned kColumns = 80;
 
 CONSOLE_SCREEN_BUFFER_INFO BufferInfo(HANDLE output) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
@@ -45,7 +45,7 @@ class ConsolePresenter final : public emulated::Presenter, private emulated::Row
     buffer_columns_ = std::max<long>(info.dwSize.X, 1);
     buffer_lines_ = std::max<long>(info.dwSize.Y, 1);
     blank_ = platform::MakeWord(static_cast<std::uint8_t>(info.wAttributes), ' ');
-    shown_.assign(rows_ * kColumns, blank_);
+    shown_.assign(rows_ * kScreenColumns, blank_);
     base_ = info.dwCursorPosition.Y + (info.dwCursorPosition.X != 0 ? 1 : 0);
     floor_ = base_;
     lowest_ = base_ - 1;
@@ -60,8 +60,8 @@ class ConsolePresenter final : public emulated::Presenter, private emulated::Row
     }
     Sync(pc);
     ScrolledUp();
-    std::copy(shown_.begin() + kColumns, shown_.end(), shown_.begin());
-    std::fill(shown_.end() - kColumns, shown_.end(), blank_);
+    std::copy(shown_.begin() + kScreenColumns, shown_.end(), shown_.begin());
+    std::fill(shown_.end() - kScreenColumns, shown_.end(), blank_);
   }
 
   void ScreenCleared(const PcState&) override {
@@ -79,7 +79,7 @@ class ConsolePresenter final : public emulated::Presenter, private emulated::Row
   void Sync(const PcState& pc) override {
     for (unsigned row = 0; row < rows_; ++row) {
       const auto changed = [&](unsigned column) {
-        return Cell(pc, row, column) != shown_[row * kColumns + column];
+        return Cell(pc, row, column) != shown_[row * kScreenColumns + column];
       };
       if (OutOfReach(row, changed)) DrawBelow(row);
       for (unsigned part = 0; part < lines_per_row_; ++part) DrawPart(pc, row, part);
@@ -105,8 +105,7 @@ class ConsolePresenter final : public emulated::Presenter, private emulated::Row
 
  private:
   std::uint16_t Cell(const PcState& pc, unsigned row, unsigned column) const {
-    return emulated::ReadWord(pc, emulated::ScreenSegment(pc),
-                              static_cast<std::uint16_t>((row * kColumns + column) * 2));
+    return emulated::ReadWord(pc, emulated::ScreenSegment(pc), CellOffset(row, column));
   }
 
   // Lines above floor_ hold what the console showed before, or rows given
@@ -115,7 +114,7 @@ class ConsolePresenter final : public emulated::Presenter, private emulated::Row
 
   void DrawBelow(unsigned row) {
     MoveBelow(row);
-    std::fill(shown_.begin() + row * kColumns, shown_.end(), blank_);
+    std::fill(shown_.begin() + row * kScreenColumns, shown_.end(), blank_);
   }
 
   // Makes `line` a line of this run's, blank in the console's colours when
@@ -154,10 +153,10 @@ class ConsolePresenter final : public emulated::Presenter, private emulated::Row
   // when any cell of it changed.
   void DrawPart(const PcState& pc, unsigned row, unsigned part) {
     const unsigned from = part * width_;
-    const unsigned to = std::min(from + width_, kColumns);
+    const unsigned to = std::min(from + width_, kScreenColumns);
     bool changed = false;
     for (unsigned column = from; column < to; ++column) {
-      changed = changed || Cell(pc, row, column) != shown_[row * kColumns + column];
+      changed = changed || Cell(pc, row, column) != shown_[row * kScreenColumns + column];
     }
     if (!changed) return;
     const long line = Claim(PlaceOf(row, from).line);
@@ -168,7 +167,7 @@ class ConsolePresenter final : public emulated::Presenter, private emulated::Row
       shown.Char.UnicodeChar =
           static_cast<WCHAR>(emulated::ScreenCharacter(platform::LowByte(cell)));
       shown.Attributes = platform::HighByte(cell);
-      shown_[row * kColumns + column] = cell;
+      shown_[row * kScreenColumns + column] = cell;
       if (cell != blank_) last_content_ = std::max(last_content_, line);
     }
     const COORD size{static_cast<SHORT>(to - from), 1};
@@ -188,7 +187,7 @@ class ConsolePresenter final : public emulated::Presenter, private emulated::Row
   long buffer_columns_ = 80;
   long buffer_lines_ = 25;
   std::uint16_t blank_ = 0x0720;      // a blank in the console's own colours
-  std::vector<std::uint16_t> shown_;  // rows_ x 80 cells as they are on the console
+  std::vector<std::uint16_t> shown_;  // rows_ x kScreenColumns cells as they are on the console
   CONSOLE_CURSOR_INFO start_cursor_{};
   bool cursor_hidden_ = false;
 };
