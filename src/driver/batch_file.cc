@@ -49,10 +49,9 @@ Text EscapePercents(TextView text) {
 // spells file names. The path is not cut to a file name's 80 characters here:
 // cut, it would name another file.
 Text BatchPath() {
-  const TextView file_name = "SETVAR.BAT";
-  if (Settings.BatchDir == "?") return ProgramDir + file_name;
-  if (Settings.BatchDir == "@") return file_name;
-  return platform::FileNameCase(FixDirectory(Settings.BatchDir, true)) + file_name;
+  if (Settings.BatchDir == "?") return ProgramDir + kBatchFileName;
+  if (Settings.BatchDir == "@") return kBatchFileName;
+  return platform::FileNameCase(FixDirectory(Settings.BatchDir, true)) + kBatchFileName;
 }
 
 }  // namespace
@@ -72,7 +71,7 @@ void WriteBatchFile() {
   const Text path = BatchPath();
   if (path.Length() > platform::kFileNameCapacity) {
     FatalExit(platform::kExitError,
-              "Can not make SETVAR.BAT: its path is longer than " +
+              "Can not make " + kBatchFileName + ": its path is longer than " +
                   IntToText(platform::kFileNameCapacity) + " characters",
               path.View().First(platform::kFileNameCapacity));
   }
