@@ -121,8 +121,7 @@ RunResult RunOnEmulatedPc(const PcConfig& config, const std::function<void()>& b
 }
 
 std::uint16_t RunResult::Cell(unsigned column, unsigned row) const {
-  const auto offset = static_cast<std::uint16_t>(((row - 1) * 80 + (column - 1)) * 2);
-  return ReadWord(*pc_, ScreenSegment(*pc_), offset);
+  return ReadWord(*pc_, ScreenSegment(*pc_), emulated::CellOffset(row - 1, column - 1));
 }
 
 char RunResult::Char(unsigned column, unsigned row) const {
@@ -135,7 +134,7 @@ std::uint8_t RunResult::Attr(unsigned column, unsigned row) const {
 
 std::string RunResult::RowText(unsigned row) const {
   std::string text;
-  for (unsigned column = 1; column <= 80; ++column) text += Char(column, row);
+  for (unsigned column = 1; column <= emulated::kScreenColumns; ++column) text += Char(column, row);
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
