@@ -176,9 +176,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   emulated::AttachPc(pc);
   emulated::Emulated().program_path = "C:\\TOOLS\\TAMRIK.EXE";
   emulated::Emulated().environment = {"NULLDIR=1"};
-  host::Runtime& run = host::Host();
-  run.real_time = false;  // the fatal exit's pause only logs
-  run.instead_of_exit = BackToDriver;
+  // The PC's setup leaves it off the clock: the fatal exit's pause only logs.
+  host::Host().instead_of_exit = BackToDriver;
   emulated::StartConsole();
   return 0;
 }

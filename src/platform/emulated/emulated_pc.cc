@@ -111,6 +111,13 @@ std::uint16_t ScreenSegment(const PcState& pc) {
   return ReadByte(pc, kBiosDataSegment, kBdaVideoMode) == 7 ? kMonochromeSegment : kColourSegment;
 }
 
+bool TakeTypedKey(char& key) {
+  PcState& pc = Pc();
+  if (pc.typed_taken >= pc.typed_count) return false;
+  key = pc.typed_keys[pc.typed_taken++];
+  return true;
+}
+
 unsigned ConsoleRows(const PcSetup& setup) {
   if (!HasEgaBios(setup.adapter)) return 25;
   return setup.rows_byte == 255 ? 255u : setup.rows_byte + 1u;
@@ -126,8 +133,9 @@ void ResetPc(PcState& pc, const PcSetup& setup) {
   pc.text_attr = setup.screen_attr;
   pc.console_rows = 25;
   pc.startup_mode = 0;
-  pc.check_failed = false;
   pc.events_dropped = false;
+  pc.typed_count = 0;
+  pc.typed_taken = 0;
   pc.event_count = 0;
 
   for (std::uint16_t vector = 0; vector < 256; ++vector) {

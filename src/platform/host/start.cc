@@ -81,6 +81,7 @@ void StartHost(int argc, const char* const* argv) {
   setup.video_mode = colour ? 3 : 2;
   setup.mouse = emulated::Mouse::kNone;
   setup.log_events = false;
+  setup.real_time = true;
   static emulated::PcState& pc = emulated::StartProgramPc(setup);
 
   emulated::RunState& state = emulated::Emulated();
@@ -90,8 +91,6 @@ void StartHost(int argc, const char* const* argv) {
   state.presenter = terminal;
   Runtime& run = Host();
   run.standard_output_on_console = [] { return terminal->ShowsStandardOutput(pc); };
-  run.real_time = true;
-  run.ctrl_c_ends_by_signal = true;
   UseEnvironmentEncoding();
   std::string tail;
   std::string refused;
