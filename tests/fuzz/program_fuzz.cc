@@ -32,8 +32,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -46,6 +44,7 @@
 #include "platform/entry.h"
 #include "platform/host/runtime.h"
 #include "platform/program_end.h"
+#include "support/files.h"
 
 using namespace tamrik;
 
@@ -65,12 +64,6 @@ void RemoveFolder() {
   unlink((folder + "/SETVAR.BAT").c_str());
   unlink((folder + "/DEBUG.TXT").c_str());
   rmdir(folder.c_str());
-}
-
-std::optional<std::string> ReadFile(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string Printable(const std::string& bytes) {
