@@ -4,6 +4,7 @@
 
 #include "console/program_dir.h"
 #include "platform/console.h"
+#include "platform/machine.h"
 #include "platform/text_attribute.h"
 #include "platform/text_file.h"
 #include "screen/direct_write.h"
@@ -45,7 +46,7 @@ void ReportFailedRecord(std::uint16_t code, TextView label, TextView text) {
   // Only what fits on the row is shown: past its end the cells would run into
   // memory that is not shown, or that a 4 KiB monochrome card mirrors onto
   // its top rows.
-  PutText(1, row, kWhite, kRed, line.View().First(80));
+  PutText(1, row, kWhite, kRed, line.View().First(platform::kScreenColumns));
   PutText(1, row, kLightGreen, kRed, ">");
   platform::ReadKey();
   Beep(3000);
