@@ -217,7 +217,7 @@ void CallInterrupt(std::uint8_t number, Registers& registers) {
   event.kind = EventKind::kInterrupt;
   event.interrupt = number;
   event.before = registers;
-  if (number == 0x10) emulated::VideoBios(Pc(), registers);
+  if (number == kVideoBios) emulated::VideoBios(Pc(), registers);
   if (number == kMouseDriver) emulated::MouseDriver(Pc(), registers);
   event.after = registers;
   emulated::LogEvent(event);

@@ -68,6 +68,7 @@ using platform::kMonochromeSegment;
 using platform::kMouseDriver;
 using platform::kScreenColumns;
 using platform::kStatusPort;
+using platform::kVideoBios;
 
 // What port 3DAh shows on successive reads, round and round: display (bits 0
 // and 3 clear), horizontal retrace (bit 0 set) and vertical retrace (bits 0
