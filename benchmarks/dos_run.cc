@@ -7,6 +7,7 @@
 // them. Exit code 0, or 1 when a start failed or the parameters were wrong.
 #include <cstdint>
 
+#include "../tests/support/dos_words.h"
 #include "platform/command_line.h"
 #include "platform/entry.h"
 #include "platform/machine.h"
@@ -87,14 +88,15 @@ char fcb[2][16];
 }  // namespace
 
 void ProgramEntry() {
-  const unsigned runs = ParseNumber(ParamStr(2));
-  const Text program = ParamStr(3);
-  if (ParamCount() < 3 || runs == 0) Halt(1);
+  const unsigned runs = ParseNumber(testing::DosWord(2));
+  const Text program = testing::DosWord(3);
+  if (testing::DosWordCount() < 3 || runs == 0) Halt(1);
   for (unsigned i = 0; i < program.Length(); ++i) path[i] = program[i];
   path[program.Length()] = '\0';
 
   Text parameters;
-  for (std::uint8_t i = 4; i <= ParamCount(); ++i) parameters += " " + ParamStr(i);
+  for (std::uint8_t i = 4; i <= testing::DosWordCount(); ++i)
+    parameters += " " + testing::DosWord(i);
   tail[0] = static_cast<char>(parameters.Length());
   for (unsigned i = 0; i < parameters.Length(); ++i) tail[i + 1] = parameters[i];
   tail[parameters.Length() + 1] = '\r';
@@ -123,7 +125,7 @@ void ProgramEntry() {
   const auto ticks = static_cast<std::uint16_t>(Ticks() - start);
 
   TextFile file;
-  Bind(file, ParamStr(1));
+  Bind(file, testing::DosWord(1));
   Create(file);
   Write(file, IntToText(static_cast<std::int32_t>(runs)) + " " + IntToText(ticks));
   WriteLineEnd(file);

@@ -1,6 +1,7 @@
 #include "console/console_output.h"
 
 #include "platform/console.h"
+#include "platform/machine.h"
 #include "platform/text_attribute.h"
 
 namespace tamrik {
@@ -12,12 +13,11 @@ std::int16_t StartAttr = MakeAttr(kLightGrey, kBlack);
 
 namespace {
 
-constexpr unsigned kLineWidth = 80;
-
 void WritePositioned(TextView text) {
-  text = text.First(kLineWidth);
+  text = text.First(platform::kScreenColumns);
   if (platform::CursorColumn() == 1 && CentreMode) {
-    const auto column = static_cast<std::uint8_t>((kLineWidth - text.Length()) / 2 + 1);
+    const auto column =
+        static_cast<std::uint8_t>((platform::kScreenColumns - text.Length()) / 2 + 1);
     platform::MoveCursor(column, platform::CursorRow());
   }
   platform::WriteConsole(text);

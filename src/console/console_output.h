@@ -1,8 +1,8 @@
-// Everything the user sees is written through here: texts of at most 80
-// characters at the cursor in a palette colour (0 black ... 15 white),
-// centred on an 80-column line on request, and lines ended only where one is
-// open. When the display was in a non-colour text mode at start-up, every
-// colour is mapped onto black, light grey and white.
+// The one door to the screen for the program's own texts. Callers speak in
+// palette numbers (0 black ... 15 white) and never in attribute bytes, so the
+// monochrome mapping is applied in a single place; a text longer than a
+// screen row is cut rather than wrapped, and a line end is written only when
+// something is open on the row, so callers need not track the cursor.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +16,10 @@ extern bool ColourMode;
 // Palette number to the colour actually used: i -> i, or the monochrome
 // mapping after UseMonoColours.
 extern std::uint8_t ColourTable[16];
-// While on, a text written at column 1 is centred on an 80-column line.
+// While on, a text that starts a row is placed in the middle of the row.
 extern bool CentreMode;
-// The console's text attribute when the program started.
+// Taken before the program changes anything, so that clearing and the end of
+// the run can give the user back the colours they had.
 extern std::int16_t StartAttr;
 
 void UseMonoColours();
@@ -26,7 +27,7 @@ void UseMonoColours();
 void SetColour(std::int16_t colour);
 void SetColours(std::int16_t foreground, std::int16_t background);
 void SetCentreMode(bool on);
-// Clears the screen in StartAttr and puts the cursor at column 1, row 1.
+// Clears in the user's own colours (StartAttr) and homes the cursor.
 void ClearScreen();
 
 void WriteText(std::int16_t colour, TextView text);
@@ -39,7 +40,7 @@ void WriteBarText(std::int16_t foreground, std::int16_t background, TextView tex
 void WriteBarLine(std::int16_t foreground, std::int16_t background, TextView text);
 // Writes a line end unless the cursor is at column 1.
 void EndLine();
-// Leaves the cursor at column 1 below exactly one empty line.
+// Ends any open row and adds one empty row, never two in a row.
 void BlankLine();
 
 }  // namespace tamrik

@@ -4,6 +4,7 @@
 
 #include "console/program_dir.h"
 #include "platform/console.h"
+#include "platform/machine.h"
 #include "platform/program_end.h"
 #include "platform/text_attribute.h"
 #include "platform/text_file.h"
@@ -47,7 +48,7 @@ void ReportFailedRecord(std::uint16_t code, TextView label, TextView text) {
   // Only what fits on the row is shown: past its end the cells would run into
   // memory that is not shown, or that a 4 KiB monochrome card mirrors onto
   // its top rows.
-  PutText(1, row, kWhite, kRed, line.View().First(80));
+  PutText(1, row, kWhite, kRed, line.View().First(platform::kScreenColumns));
   PutText(1, row, kLightGreen, kRed, ">");
   platform::ReadKey();
   Beep(3000);
@@ -59,8 +60,8 @@ constexpr TextView kLogName = "DEBUG.TXT";
 // another file's name.
 static_assert(decltype(ProgramDir)::kCapacity + kLogName.Length() <= platform::kFileNameCapacity);
 
-// Starts ProgramDir + "DEBUG.TXT" unless this run has done so; a failure ends
-// the run with a run-time error.
+// Opens the log beside the program once per run. A log that cannot be made
+// is not worth a message of its own: the run stops with a run-time error.
 void OpenDebugLog() {
   if (debug_log_open) return;
   platform::Bind(debug_log, ProgramDir + kLogName);

@@ -1,6 +1,7 @@
-// The one door out for every error that the program words itself: a headline
-// bar and a detail line on the console, a CRASH record in DEBUG.TXT, a pause
-// of one second, and the end of the run with the exit code.
+// The single way out for errors the program explains in its own words. Every
+// such error is shown the same way, recorded in DEBUG.TXT for whoever reads
+// it later, held on screen for a moment, and only then ends the run, so no
+// caller can forget one of those steps.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,8 @@
 
 namespace tamrik {
 
-// The headline is cut to 80 characters and the detail to 255; the detail may be empty.
+// Over-long texts are cut to fit the bar (80) and the record (255); an empty
+// detail is allowed.
 [[noreturn]] void FatalExit(std::uint8_t exit_code, TextView headline, TextView detail);
 
 }  // namespace tamrik

@@ -32,7 +32,7 @@ ShortText<40> DirectoryOf(TextView path) {
 }  // namespace
 
 void FindProgramDir() {
-  if (platform::GetEnv("NullDir").Empty()) ProgramDir = DirectoryOf(platform::ParamStr(0));
+  if (platform::GetEnv("NullDir").Empty()) ProgramDir = DirectoryOf(platform::ProgramPath());
 }
 
 }  // namespace tamrik

@@ -4,8 +4,9 @@
 
 namespace tamrik {
 
-// Records the start-up mode and attribute, settles the colour handling, finds
-// ProgramDir and installs ExitHandler. Only the first call does anything.
+// Notes what the screen looked like, decides on colour or monochrome, finds
+// where the program lives and registers ExitHandler. Safe to call again:
+// later calls do nothing.
 void InitEnvironment();
 // Runs at every end of the program: cursor on, start-up attribute, rest of the
 // cursor's line cleared, DEBUG.TXT closed.

@@ -62,12 +62,11 @@ Text ComposeSet(TextView name, TextView value, bool delayed) {
 // batch interpreters read "C:SETVAR.BAT"), anything else names a directory.
 // The case was settled when the switch was read.
 Text BatchPath() {
-  const TextView file_name = "SETVAR.BAT";
   const TextView directory = Settings.BatchDir;
-  if (directory == "?") return ProgramDir + file_name;
-  if (directory == "@") return file_name;
-  if (directory.Length() == 2 && directory[1] == ':') return directory + file_name;
-  return FixDirectory(directory, true) + file_name;
+  if (directory == "?") return ProgramDir + kBatchFileName;
+  if (directory == "@") return kBatchFileName;
+  if (directory.Length() == 2 && directory[1] == ':') return directory + kBatchFileName;
+  return FixDirectory(directory, true) + kBatchFileName;
 }
 
 }  // namespace
@@ -85,7 +84,7 @@ void WriteBatchFile() {
   const Text path = BatchPath();
   if (path.Length() > platform::kFileNameCapacity) {
     FatalExit(platform::kExitError,
-              "Can not make SETVAR.BAT: its path is longer than " +
+              "Can not make " + kBatchFileName + ": its path is longer than " +
                   IntToText(platform::kFileNameCapacity) + " characters",
               path.View().First(platform::kFileNameCapacity));
   }
@@ -96,9 +95,9 @@ void WriteBatchFile() {
   if (!CreateTextFile(file, path)) {
     FatalExit(platform::kExitError, FileActionText("m", path), LastFileErrorText());
   }
-  // From here on a failed write or close ends the run with a run-time error;
-  // SETVAR.BAT changes only when the close has moved the whole new file into
-  // its place.
+  // Past this point a write or close failure stops the run as a run-time
+  // error. The old SETVAR.BAT survives it, since only a successful close puts
+  // the new file in its place.
   platform::Write(file, "@ECHO OFF");
   platform::WriteLineEnd(file);
   // Both SETs together may be longer than a text, so the line goes in parts.

@@ -6,6 +6,10 @@
 
 namespace tamrik {
 
+// The file's name wherever it is placed; the help screen spells it out in
+// its own sentences.
+inline constexpr TextView kBatchFileName = "SETVAR.BAT";
+
 // Writes SETVAR.BAT from Settings. A path longer than a file name may be, a
 // variable name holding "=", a SET line that a batch interpreter would read
 // as more than an assignment, or a file that cannot be created ends the run

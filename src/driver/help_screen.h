@@ -1,5 +1,6 @@
-// The help screen: what the program does, its command line, an example, every
-// switch with its default and the exit codes.
+// The program's only documentation that travels with it: a single screen a
+// user can read without a manual, shown when asked for or when nothing was
+// given to do.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,9 @@
 
 namespace tamrik {
 
-// Clears the screen, draws the help on it and halts: with 255 when the help
-// stands in for a run, with 0 when --help asked for it by name.
+// Shows the screen on its own (nothing above it) and ends the run: with the
+// error code when the help stands in for a run that made no SETVAR.BAT, with
+// 0 when --help asked for it by name.
 [[noreturn]] void HelpScreen(std::uint8_t exit_code);
 // Writes "tamrik" and the version on a line of its own and ends with 0.
 [[noreturn]] void VersionLine();

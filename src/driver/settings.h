@@ -1,6 +1,7 @@
-// The values of the nine command-line switches of one run. The switch reader
-// fills every field once; the initial values below are also the defaults that
-// a missing or empty switch leaves in place.
+// One run's switch values in a single record that every later step reads.
+// The initial values double as the defaults, which keeps each default in one
+// place: the switch reader writes a field only when the command line gives
+// it something.
 #pragma once
 
 #include <cstdint>

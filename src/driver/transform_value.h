@@ -1,6 +1,6 @@
-// Turns the data text into the value that SETVAR.BAT assigns: strip leading
-// zeros, keep a substring, justify to a width; each step works on the result
-// of the one before and stores it back into Settings.DataText.
+// Reshapes the data in place, in a fixed order (zeros, substring, width), so
+// a batch file can predict the result from the switches alone. Each stage
+// reads what the previous one left in Settings.DataText.
 #pragma once
 
 namespace tamrik {

@@ -1,10 +1,7 @@
-// What the program was started with. The command tail is one text, as DOS
-// hands it over; it splits into parameters at blanks and control characters
-// (IsWordSeparator), with no quotes to keep a blank inside one. Parameter 0
-// is the program file's own path, empty on a system that does not say.
+// What the program was started with: the command tail as one text, as DOS
+// hands it over, and the program file's own path. Splitting the tail into
+// words is the driver's business (JoinParams), so there is one rule for it.
 #pragma once
-
-#include <cstdint>
 
 #include "text/short_text.h"
 
@@ -30,8 +27,7 @@ bool AnswersLongOptions();
 enum class TailFault : std::uint8_t { kNone, kCut, kBlankInParameter, kQuote };
 TailFault CommandTailFault();
 
-std::uint8_t ParamCount();
-// Empty for an index past the last parameter.
-Text ParamStr(std::uint8_t index);
+// The program file's own path; empty on a system that does not say.
+Text ProgramPath();
 
 }  // namespace tamrik::platform

@@ -52,8 +52,21 @@ inline constexpr std::uint16_t kBdaVideoFlags = 0x87;  // bit 7: mode set withou
 inline constexpr std::uint16_t kMonochromeSegment = 0xB000;
 inline constexpr std::uint16_t kColourSegment = 0xB800;
 inline constexpr std::uint16_t kStatusPort = 0x3DA;
-// The video BIOS's software interrupt.
+// The software interrupts of the video BIOS and of the mouse driver.
 inline constexpr std::uint8_t kVideoBios = 0x10;
+inline constexpr std::uint8_t kMouseDriver = 0x33;
+
+// Bit 5 of the cursor's start line (BIOS function 01h, kBdaCursorStart):
+// set, no cursor is shown at all.
+inline constexpr std::uint8_t kCursorHidden = 0x20;
+
+// The text modes in use are all 80 columns wide. Screen memory holds the
+// rows one after another, each cell a character byte and then an attribute
+// byte; `row` and `column` count from 0.
+inline constexpr unsigned kScreenColumns = 80;
+constexpr std::uint16_t CellOffset(unsigned row, unsigned column) {
+  return static_cast<std::uint16_t>((row * kScreenColumns + column) * 2);
+}
 
 void CallInterrupt(std::uint8_t number, Registers& registers);
 

@@ -8,9 +8,10 @@
 // fails removes the temporary file and leaves the name as it was; the file is
 // then dead, and later operations on it do nothing.
 //
-// Every operation leaves an I/O result code: 0 for success, else the DOS
-// error code (2 file not found, 3 path not found, 4 too many open files, 5
-// access denied, 6 invalid handle, ...) or 101 when the disk is full.
+// Outcomes are DOS's own error numbers on every target (2 file not found, 3
+// path not found, 4 too many open files, 5 access denied, 6 invalid handle,
+// ...), with 101 for a full disk, so that messages and exit codes read the
+// same whichever system ran the program; 0 means it worked.
 //
 // Each operation is told what a failure does: by default it ends the
 // program at once with a run-time error of that number (program_end.h);

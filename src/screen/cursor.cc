@@ -9,9 +9,6 @@ bool CursorOn = true;
 
 namespace {
 
-// A start line with bit 5 set tells the BIOS to show no cursor at all.
-constexpr std::uint8_t kHiddenStartLine = 0x20;
-
 void SetCursorShape(std::uint8_t start_line, std::uint8_t end_line) {
   platform::Registers registers;
   registers.ax = 0x0100;
@@ -36,7 +33,7 @@ bool ShowCursor(bool on) {
   if (on) {
     NormalCursor();
   } else {
-    SetCursorShape(kHiddenStartLine, 0);
+    SetCursorShape(platform::kCursorHidden, 0);
   }
   CursorOn = on;
   return previous;

@@ -31,7 +31,7 @@ void PutText(std::uint8_t column, std::uint8_t row, std::uint8_t foreground,
 }
 
 void PutAttrText(std::uint8_t column, std::uint8_t row, std::uint8_t attribute, TextView text) {
-  auto offset = static_cast<std::uint16_t>((row - 1) * 160 + (column - 1) * 2);
+  auto offset = platform::CellOffset(row - 1u, column - 1u);
   for (unsigned i = 0; i < text.Length(); ++i) {
     const auto cell = platform::MakeWord(attribute, static_cast<std::uint8_t>(text[i]));
     if (SnowWait) {

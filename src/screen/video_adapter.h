@@ -8,7 +8,8 @@
 
 namespace tamrik {
 
-// The real-mode segment of text screen memory; 0 until InitVideo has run.
+// Where the adapter keeps the screen's cells (B000h or B800h); 0 before
+// InitVideo, so a write too early shows up at once.
 extern std::uint16_t VideoSeg;
 // Set on a colour adapter older than the EGA.
 extern bool SnowWait;

@@ -153,9 +153,17 @@ constexpr Text operator+(char left, TextView right) {
 
 // A join whose left side is itself the result of a join appends to that
 // result in place, so a chain of joins fills one text instead of copying a
-// new one at every step. The result is that same temporary, which lives to
-// the end of the full expression like any other. (Only a temporary Text
-// qualifies: a named text or one of another capacity is never changed.)
+// new one at every step. (Only a temporary Text qualifies: a named text or
+// one of another capacity is never changed.)
+//
+// The price: a chain of two or more joins hands back a reference to the
+// first join's temporary, which dies at the end of the statement. Store a
+// chain by value or use it within the statement; never bind it to a
+// reference, which would point at a dead text:
+//   Text line = "SET " + name + '=' + value;    // fine: a copy
+//   Write(file, "SET " + name + '=' + value);   // fine: used in the statement
+//   const Text& line = "SET " + name + '=' + value;  // dangles
+//   auto&& line = "SET " + name + '=' + value;       // dangles too
 template <class Joined>
 requires std::is_same_v<Joined, Text>
 constexpr Text&& operator+(Joined&& left, TextView right) {

@@ -1,6 +1,7 @@
-// Pure operations on short texts shared by the whole program: filling to a
-// width, upper-casing, stripping a character, numbers to text, normalising a
-// directory and taking the file part of a path. None of them fails.
+// Small text helpers every layer uses. They are pure and cannot fail (a
+// result too long for its capacity is cut by the text type), so callers
+// need no error paths for them: padding, case, trimming, number formatting,
+// directory and file-name parts.
 #pragma once
 
 #include <cstdint>

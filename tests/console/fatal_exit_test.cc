@@ -175,12 +175,10 @@ TEST_F(FatalExitTest, TheLogGoesIntoTheProgramsDirectory) {
   EXPECT_FALSE(std::filesystem::exists(folder_ / "DEBUG.TXT"));
 }
 
-// DEBUG.TXT on a full disk. A record line that does not fit the 128-byte
-// file buffer, or that fills it exactly with its line end, meets the full
-// disk in the write; a shorter one waits in the buffer and meets it when the
-// file is closed. Either way the failure line goes on the last row, with two
-// beeps around a key wait, the run ends with run-time error 101 and no
-// pause, and the earlier DEBUG.TXT stays as it was.
+// DEBUG.TXT on a full disk. However long the record line, and so whether the
+// disk fills in a write or only in the close, the user sees the same thing:
+// the failure line on the last row between two beeps and a key wait, then
+// run-time error 101 without the pause. The earlier DEBUG.TXT survives.
 TEST_F(FatalExitTest, ARecordOnAFullDevice) {
   struct Case {
     const char* name;

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "support/temp_folder.h"
+#include "support/batch_lines.h"
+#include "support/files.h"
 
 namespace tamrik::dos_test {
 
@@ -17,12 +18,6 @@ namespace fs = std::filesystem;
 // DOSBox runs programs fast with cycles=max; a batch file that hangs is
 // stopped after this many seconds.
 constexpr int kTimeoutSeconds = 120;
-
-// Writes a file, making its folders as needed.
-void WriteHostFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  WriteFile(path, bytes);
-}
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -61,7 +56,7 @@ std::string DosProgram(const std::string& name) {
 DosBox::DosBox(const std::string& name) : root_(fs::current_path() / "dosbox" / name) {
   fs::remove_all(root_);
   for (const char* drive : {"C", "D", "E", "HOME"}) fs::create_directories(root_ / drive);
-  WriteHostFile(root_ / "C" / "ELSAVE.BAT", ErrorLevelBatch());
+  WriteFile(root_ / "C" / "ELSAVE.BAT", ErrorLevelBatch());
 }
 
 fs::path DosBox::HostPath(const std::string& dos_path) const {
@@ -76,7 +71,7 @@ fs::path DosBox::HostPath(const std::string& dos_path) const {
 }
 
 void DosBox::Put(const std::string& dos_path, const std::string& bytes) {
-  WriteHostFile(HostPath(dos_path), bytes);
+  WriteFile(HostPath(dos_path), bytes);
 }
 
 void DosBox::MakeDirectory(const std::string& dos_path) {
@@ -89,7 +84,7 @@ void DosBox::Run(const std::vector<std::string>& lines) {
   std::string batch = "@ECHO OFF\r\n";
   for (const std::string& line : lines) batch += line + "\r\n";
   batch += "ECHO done>C:\\DONE.TXT\r\n";
-  WriteHostFile(root_ / "C" / "RUN.BAT", batch);
+  WriteFile(root_ / "C" / "RUN.BAT", batch);
 
   std::ostringstream config;
   config << "[sdl]\noutput=surface\n"
@@ -102,7 +97,7 @@ void DosBox::Run(const std::vector<std::string>& lines) {
          << "mount d \"" << (root_ / "D").string() << "\"\n"
          << "mount e \"" << (root_ / "E").string() << "\" -t cdrom\n"
          << "c:\ncall RUN.BAT\nexit\n";
-  WriteHostFile(root_ / "dosbox.conf", config.str());
+  WriteFile(root_ / "dosbox.conf", config.str());
 
   // DOSBox keeps its own settings under $HOME; each run gets a fresh one.
   const std::string command = "HOME='" + (root_ / "HOME").string() +
@@ -127,9 +122,7 @@ std::string DosBox::SaveErrorLevel(const std::string& dos_path) {
 }
 
 int DosBox::ErrorLevel(const std::string& dos_path) const {
-  const std::optional<std::string> text = Read(dos_path);
-  if (!text || text->size() < 3) return -1;
-  return std::stoi(text->substr(0, 3));
+  return SavedErrorLevel(Read(dos_path));
 }
 
 }  // namespace tamrik::dos_test

@@ -27,6 +27,8 @@
 //                     leaves the first non-zero for the next run of PROBE,
 //                     which DOS loads at the same place
 // It ends with exit code 0, or 1 for a command it does not know.
+#include "../support/dos_words.h"
+#include "driver/switch_reader.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/entry.h"
@@ -42,10 +44,17 @@ namespace {
 
 using namespace platform;
 
-constexpr unsigned kColumns = 80;
 constexpr unsigned kRows = 25;
 
 volatile std::uint16_t left_by_last_run;
+
+Text ParamStr(unsigned index) {
+  return testing::DosWord(index);
+}
+
+std::uint8_t ParamCount() {
+  return testing::DosWordCount();
+}
 const std::uint16_t base_memory_kib = PeekWord(0x40, 0x13);
 
 std::uint16_t ParseHex(TextView text) {
@@ -68,10 +77,10 @@ void Dump(TextView name) {
   Bind(file, name);
   Create(file);
   for (unsigned row = 0; row < kRows; ++row) {
-    ShortText<2 * kColumns> cells;
-    for (unsigned i = 0; i < 2 * kColumns; ++i) {
+    ShortText<2 * kScreenColumns> cells;
+    for (unsigned i = 0; i < 2 * kScreenColumns; ++i) {
       cells.Append(
-          static_cast<char>(PeekByte(segment, static_cast<std::uint16_t>(row * 2 * kColumns + i))));
+          static_cast<char>(PeekByte(segment, static_cast<std::uint16_t>(CellOffset(row, 0) + i))));
     }
     Write(file, cells);
   }
@@ -83,13 +92,13 @@ void Dump(TextView name) {
 void CallVideoBios(std::uint16_t ax) {
   Registers registers;
   registers.ax = ax;
-  CallInterrupt(0x10, registers);
+  CallInterrupt(kVideoBios, registers);
 }
 
 void PaintScreen(std::uint8_t attribute) {
   const std::uint16_t segment = ScreenSegment();
-  for (unsigned cell = 0; cell < kColumns * kRows; ++cell) {
-    PokeByte(segment, static_cast<std::uint16_t>(cell * 2 + 1), attribute);
+  for (unsigned cell = 0; cell < kScreenColumns * kRows; ++cell) {
+    PokeByte(segment, static_cast<std::uint16_t>(CellOffset(0, cell) + 1), attribute);
   }
 }
 

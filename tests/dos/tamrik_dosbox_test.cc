@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "dosbox.h"
+#include "support/batch_lines.h"
 #include "support/examples.h"
 #include "support/written_files.h"
 
 namespace tamrik::dos_test {
 namespace {
 
-std::string Numbered(const char* stem, std::size_t i) {
-  return "C:\\OUT\\" + std::string(stem) + std::to_string(i) + ".TXT";
-}
+// Where the batch files keep what each run left, numbered by run.
+const std::string kOut = "C:\\OUT\\";
 
 // The examples of the table that end with `exit_code` and that a DOS batch
 // file can pass on to TAMRIK.EXE. The shell takes "<", ">" and "|" on a
@@ -38,13 +38,6 @@ std::vector<Example> ExamplesForDos(int exit_code) {
   return kept;
 }
 
-// A command tail as a batch file line must hold it: "%" doubled.
-std::string BatchText(const std::string& tail) {
-  std::string text;
-  for (char c : tail) text += c == '%' ? std::string("%%") : std::string(1, c);
-  return text;
-}
-
 // The good examples, from one batch file: each run's SETVAR.BAT is kept as
 // C:\OUT\S<n>.TXT, then CALLed, and the variable's value echoed.
 TEST(TamrikOnDos, SetsTheVariableOfEveryGoodExampleThroughCall) {
@@ -58,17 +51,17 @@ TEST(TamrikOnDos, SetsTheVariableOfEveryGoodExampleThroughCall) {
     const std::string variable = examples[i].Variable();
     lines.push_back("SET " + BatchText(variable) + "=OLD");
     lines.push_back("C:\\TOOLS\\TAMRIK.EXE " + BatchText(examples[i].command_tail));
-    lines.push_back(DosBox::SaveErrorLevel(Numbered("E", i)));
-    lines.push_back("COPY C:\\TOOLS\\SETVAR.BAT " + Numbered("S", i) + " >NUL");
+    lines.push_back(DosBox::SaveErrorLevel(Numbered(kOut, "E", i)));
+    lines.push_back("COPY C:\\TOOLS\\SETVAR.BAT " + Numbered(kOut, "S", i) + " >NUL");
     lines.push_back("CALL C:\\TOOLS\\SETVAR.BAT");
-    lines.push_back("ECHO [%" + variable + "%]>" + Numbered("V", i));
+    lines.push_back("ECHO [%" + variable + "%]>" + Numbered(kOut, "V", i));
   }
   dos.Run(lines);
   for (std::size_t i = 0; i < examples.size(); ++i) {
     const Example& example = examples[i];
     SCOPED_TRACE(example.name + ": " + example.command_tail);
-    EXPECT_EQ(dos.ErrorLevel(Numbered("E", i)), 0);
-    EXPECT_EQ(dos.Read(Numbered("S", i)), BatchFile(example.set_line));
+    EXPECT_EQ(dos.ErrorLevel(Numbered(kOut, "E", i)), 0);
+    EXPECT_EQ(dos.Read(Numbered(kOut, "S", i)), BatchFile(example.set_line));
     // Two things DOSBox's shell does unlike DOS, so the value cannot show:
     // it drops a "%%" in a batch line where DOS reads one "%", and a value
     // of blanks only comes back empty.
@@ -76,7 +69,7 @@ TEST(TamrikOnDos, SetsTheVariableOfEveryGoodExampleThroughCall) {
     const bool blanks =
         !example.Value().empty() && example.Value().find_first_not_of(' ') == std::string::npos;
     if (percent || blanks) continue;
-    EXPECT_EQ(dos.Read(Numbered("V", i)), "[" + example.Value() + "]\r\n");
+    EXPECT_EQ(dos.Read(Numbered(kOut, "V", i)), "[" + example.Value() + "]\r\n");
   }
 }
 
@@ -121,14 +114,14 @@ TEST(TamrikOnDos, ExitCodesDebugLogAndEarlierFiles) {
     dos.Put(dir + "\\SETVAR.BAT", old_batch);
     dos.Put(dir + "\\DEBUG.TXT", old_log);
     lines.push_back(dir + "\\TAMRIK.EXE " + BatchText(rows[i].switches));
-    lines.push_back(DosBox::SaveErrorLevel(Numbered("E", i)));
+    lines.push_back(DosBox::SaveErrorLevel(Numbered(kOut, "E", i)));
   }
   dos.Run(lines);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
     SCOPED_TRACE(row.switches);
     const std::string dir = "C:\\R" + std::to_string(i);
-    EXPECT_EQ(dos.ErrorLevel(Numbered("E", i)), row.exit_code);
+    EXPECT_EQ(dos.ErrorLevel(Numbered(kOut, "E", i)), row.exit_code);
     EXPECT_EQ(dos.Read(dir + "\\DEBUG.TXT"),
               row.headline.empty() ? old_log : CrashRecord(row.headline, row.detail));
     if (row.exit_code == 0) {
@@ -272,14 +265,14 @@ TEST(TamrikOnDos, WhereTheFilesGo) {
     lines.push_back("CD " + row.current.substr(2));
     if (row.null_dir) lines.push_back("SET NullDir=yes");
     lines.push_back(row.program + "\\TAMRIK.EXE " + row.switches);
-    lines.push_back(DosBox::SaveErrorLevel(Numbered("E", i)));
+    lines.push_back(DosBox::SaveErrorLevel(Numbered(kOut, "E", i)));
     if (row.null_dir) lines.push_back("SET NullDir=");
   }
   dos.Run(lines);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(dos.ErrorLevel(Numbered("E", i)), row.exit_code);
+    EXPECT_EQ(dos.ErrorLevel(Numbered(kOut, "E", i)), row.exit_code);
     for (const File& file : row.files) EXPECT_EQ(dos.Read(file.path), file.bytes) << file.path;
     for (const std::string& path : row.absent) EXPECT_FALSE(dos.Exists(path)) << path;
   }
@@ -334,13 +327,13 @@ TEST(TamrikOnDos, FilesAreReplacedWholeOrLeftAlone) {
       dos.Put(row.dir + "\\SETVAR.BAT\\INSIDE.TXT", "inside");
     }
     lines.push_back(row.dir + "\\TAMRIK.EXE " + row.switches);
-    lines.push_back(DosBox::SaveErrorLevel(Numbered("E", i)));
+    lines.push_back(DosBox::SaveErrorLevel(Numbered(kOut, "E", i)));
   }
   dos.Run(lines);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(dos.ErrorLevel(Numbered("E", i)), row.exit_code);
+    EXPECT_EQ(dos.ErrorLevel(Numbered(kOut, "E", i)), row.exit_code);
     EXPECT_EQ(dos.Read(row.dir + "\\DEBUG.TXT"), row.log);
     if (row.batch) {
       EXPECT_EQ(dos.Read(row.dir + "\\SETVAR.BAT"), *row.batch);
@@ -477,7 +470,7 @@ TEST(TamrikOnDos, FullEnvironmentIsRefusedBeforeSetvarIsWritten) {
     dos.Put(dir + "\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
     if (!rows[i].before.empty()) lines.push_back(rows[i].before);
     lines.push_back(dir + "\\TAMRIK.EXE " + rows[i].switches);
-    lines.push_back(DosBox::SaveErrorLevel(Numbered("E", i)));
+    lines.push_back(DosBox::SaveErrorLevel(Numbered(kOut, "E", i)));
     lines.push_back("IF EXIST " + dir + "\\SETVAR.BAT CALL " + dir + "\\SETVAR.BAT");
   }
   // What the shell holds once the SETVAR.BATs have run.
@@ -487,7 +480,7 @@ TEST(TamrikOnDos, FullEnvironmentIsRefusedBeforeSetvarIsWritten) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(rows[i].name);
     const std::string dir = "C:\\R" + std::to_string(i);
-    EXPECT_EQ(dos.ErrorLevel(Numbered("E", i)), rows[i].exit_code);
+    EXPECT_EQ(dos.ErrorLevel(Numbered(kOut, "E", i)), rows[i].exit_code);
     EXPECT_EQ(dos.Exists(dir + "\\SETVAR.BAT"), rows[i].exit_code == 0);
     if (rows[i].exit_code == 0) continue;
     const std::string log = dos.Read(dir + "\\DEBUG.TXT").value_or("");
@@ -513,17 +506,17 @@ TEST(TamrikOnDos, TypedAheadKeysSurvive) {
   for (std::size_t i = 0; i < runs.size(); ++i) {
     lines.push_back("C:\\PROBE.EXE KEYS");
     lines.push_back("C:\\TOOLS\\TAMRIK.EXE " + runs[i]);
-    lines.push_back("C:\\PROBE.EXE LIST " + Numbered("K", i));
+    lines.push_back("C:\\PROBE.EXE LIST " + Numbered(kOut, "K", i));
   }
   dos.Run(lines);
   for (std::size_t i = 0; i < runs.size(); ++i) {
     SCOPED_TRACE(runs[i]);
-    EXPECT_EQ(dos.Read(Numbered("K", i)), "8500 8600 8D00 9100 1E61 \r\n");
+    EXPECT_EQ(dos.Read(Numbered(kOut, "K", i)), "8500 8600 8D00 9100 1E61 \r\n");
   }
 }
 
-// On a drive that DOS cannot write, the debug log cannot be made either: the
-// run ends with a run-time error whose number is DOS's error code.
+// A drive DOS cannot write to leaves no way to make the debug log, so the
+// failure can only show as a run-time error carrying DOS's error number.
 TEST(TamrikOnDos, RunTimeErrorWhenTheDebugLogCannotBeMade) {
   DosBox dos("run_time_error");
   dos.Put("E:\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));

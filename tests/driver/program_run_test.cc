@@ -21,8 +21,7 @@ const std::string kHelpMark = "Purpose:  Writes a batch file to alter a DOS vari
 std::vector<Outcome> RunSideBySide(const std::vector<std::pair<fs::path, std::string>>& runs) {
   std::vector<std::future<Outcome>> started;
   for (const auto& [folder, line] : runs) {
-    started.push_back(std::async(std::launch::async, RunTamrik, folder, Words(line),
-                                 std::vector<std::string>{"NullDir=1"}, kProgram));
+    started.push_back(std::async(std::launch::async, RunTamrik, folder, Words(line), Launch{}));
   }
   std::vector<Outcome> outcomes;
   for (auto& run : started) outcomes.push_back(run.get());
@@ -138,9 +137,8 @@ TEST(ProgramRun, FollowsTheCommandLine) {
   }
 }
 
-// Each error ends the run with exit code 255 and the message on the screen,
-// replaces DEBUG.TXT with its one CRASH record and leaves SETVAR.BAT as it
-// was.
+// Every failing example: code 255, its message shown, a DEBUG.TXT holding
+// just its CRASH record, and the earlier SETVAR.BAT untouched.
 TEST(ProgramRun, EveryBadExampleLeavesOneCrashRecordAndTheBatchFileUntouched) {
   const std::vector<Example> examples = ExamplesEndingWith(255);
   std::vector<TempFolder> folders(examples.size());
@@ -240,7 +238,8 @@ TEST(ProgramRun, PutsTheBatchFileWhereAsked) {
     if (line.ends_with("<absolute>")) {
       line.replace(line.size() - 10, 10, DosForm(folder / "ELSEWHERE"));
     }
-    const Outcome run = RunTamrik(folder / "work", Words(line), row.environment, program);
+    const Outcome run = RunTamrik(folder / "work", Words(line),
+                                  {.environment = row.environment, .program = program});
     EXPECT_EQ(run.exit_code, 0) << line << "\n" << run.standard_error;
     std::size_t found = 0;
     for (const fs::path& file : fs::recursive_directory_iterator(folder.Path())) {
@@ -261,7 +260,8 @@ TEST(ProgramRun, CrashRecordGoesBesideTheProgram) {
   fs::create_directory(folder / "work");
   const fs::path program = folder / "bin" / "tamrik";
   fs::copy_file(kProgram, program);
-  const Outcome run = RunTamrik(folder / "work", Words("/v1 /jx"), {}, program);
+  const Outcome run =
+      RunTamrik(folder / "work", Words("/v1 /jx"), {.environment = {}, .program = program});
   EXPECT_EQ(run.exit_code, 255);
   EXPECT_EQ(ReadFile(folder / "bin" / "DEBUG.TXT"),
             CrashRecord("Invalid /J value", "Must be one of the following:  NLR"));
@@ -303,7 +303,7 @@ TEST(ProgramRun, ParametersComeInTheLocalesEncoding) {
     fs::create_directory(folder / "caf\xC3\xA9");
     std::vector<std::string> environment{"NullDir=1"};
     if (!row.locale.empty()) environment.push_back(row.locale);
-    const Outcome run = RunTamrik(folder.Path(), Words(row.line), environment);
+    const Outcome run = RunTamrik(folder.Path(), Words(row.line), {.environment = environment});
     const std::string label = row.locale + " " + row.line;
     if (row.refused.empty()) {
       EXPECT_EQ(run.exit_code, 0) << label << "\n" << run.standard_error;
@@ -335,7 +335,8 @@ TEST(ProgramRun, ProgramFolderInTheLocalesEncoding) {
     fs::create_directory(folder / "work");
     const fs::path program = folder / row.bin / "tamrik";
     fs::copy_file(kProgram, program);
-    const Outcome run = RunTamrik(folder / "work", Words("/v1 /jx"), {"LC_ALL=C.UTF-8"}, program);
+    const Outcome run = RunTamrik(folder / "work", Words("/v1 /jx"),
+                                  {.environment = {"LC_ALL=C.UTF-8"}, .program = program});
     EXPECT_EQ(run.exit_code, 255) << row.bin;
     EXPECT_EQ(ReadFile(folder / row.record_in / "DEBUG.TXT"),
               CrashRecord("Invalid /J value", "Must be one of the following:  NLR"))

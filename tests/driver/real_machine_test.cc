@@ -2,12 +2,7 @@
 // other programs do: runs side by side in one folder, a closed pipe, a
 // file-size limit, links, look-alike directories, a directory it cannot
 // write, and signals. Each run is the built program in a process of its own.
-#include <fcntl.h>
-#include <grp.h>
-#include <poll.h>
-#include <pty.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,169 +17,42 @@
 #include <gtest/gtest.h>
 
 #include "support/program_runner.h"
+#include "support/pty_terminal.h"
 
 namespace tamrik::testing {
 namespace {
 
-// How one run is started, beyond its folder, arguments and environment.
-struct Launch {
-  fs::path program = kProgram;
-  std::vector<std::string> environment = {"NullDir=1"};
-  rlim_t file_size_limit = RLIM_INFINITY;
-  bool closed_output = false;     // standard output and error: a pipe that no one reads
-  bool unprivileged = false;      // as the user nobody when the tests run as root
-  std::vector<int> ignored = {};  // signals the program starts with ignored, as under nohup
-};
-
-struct Ended {
-  int exit_code = -1;  // -1 when a signal ended the run
-  int signal = 0;
-  std::string standard_output;
-  std::string standard_error;
-};
-
-constexpr uid_t kNobody = 65534;
-// The exit code of a child that could not become the user nobody.
-constexpr int kCannotDropPrivileges = 126;
-
-std::vector<char*> Pointers(const std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (const std::string& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-// In the child, between fork and exec: the settings of `launch` that belong
-// to the process. Only calls that are safe after fork.
-void SetUpChild(const Launch& launch, const fs::path& folder) {
-  if (chdir(folder.c_str()) != 0) _exit(127);
-  for (const int number : launch.ignored) signal(number, SIG_IGN);
-  if (launch.file_size_limit != RLIM_INFINITY) {
-    const rlimit limit{.rlim_cur = launch.file_size_limit, .rlim_max = launch.file_size_limit};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
-  }
-  if (launch.unprivileged && geteuid() == 0) {
-    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
-      _exit(kCannotDropPrivileges);
-    }
-  }
-}
-
-Ended Wait(pid_t child) {
-  Ended ended;
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(status)) ended.exit_code = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
-  return ended;
-}
-
-// Reads both pipes to their ends, whichever has something first.
-void ReadBoth(int output_fd, int error_fd, std::string& output, std::string& error) {
-  pollfd pipes[2] = {{.fd = output_fd, .events = POLLIN, .revents = 0},
-                     {.fd = error_fd, .events = POLLIN, .revents = 0}};
-  std::string* texts[2] = {&output, &error};
-  while (pipes[0].fd >= 0 || pipes[1].fd >= 0) {
-    if (poll(pipes, 2, -1) < 0 && errno != EINTR) break;
-    for (int i = 0; i < 2; ++i) {
-      if (pipes[i].fd < 0 || pipes[i].revents == 0) continue;
-      char bytes[4096];
-      const ssize_t count = read(pipes[i].fd, bytes, sizeof bytes);
-      if (count > 0) {
-        texts[i]->append(bytes, static_cast<std::size_t>(count));
-      } else if (count == 0 || errno != EINTR) {
-        close(pipes[i].fd);
-        pipes[i].fd = -1;
-      }
-    }
-  }
-}
-
-// Runs the program in `folder` without a terminal, as a batch job would. Its
-// output goes through pipes, which a file-size limit does not touch.
-Ended RunAlone(const fs::path& folder, const std::string& command_line, const Launch& launch = {}) {
-  std::vector<std::string> argv{launch.program.string()};
-  for (const std::string& word : Words(command_line)) argv.push_back(word);
-  const std::vector<char*> arguments = Pointers(argv);
-  const std::vector<char*> environment = Pointers(launch.environment);
-  int output[2], error[2];
-  // Close-on-exec, so that runs started side by side from other threads do
-  // not hold these pipes open.
-  if (pipe2(output, O_CLOEXEC) != 0 || pipe2(error, O_CLOEXEC) != 0) return {};
-  if (launch.closed_output) {
-    close(output[0]);  // no one will ever read
-    dup2(output[1], error[1]);
-    close(error[0]);
-  }
-  const pid_t child = fork();
-  if (child == 0) {
-    setsid();  // no controlling terminal
-    const int nothing = open("/dev/null", O_RDONLY);
-    dup2(nothing, STDIN_FILENO);
-    dup2(output[1], STDOUT_FILENO);
-    dup2(error[1], STDERR_FILENO);
-    SetUpChild(launch, folder);
-    execve(arguments[0], arguments.data(), environment.data());
-    _exit(127);
-  }
-  close(output[1]);
-  close(error[1]);
-  Ended ended;
-  if (!launch.closed_output)
-    ReadBoth(output[0], error[0], ended.standard_output, ended.standard_error);
-  const Ended status = Wait(child);
-  ended.exit_code = status.exit_code;
-  ended.signal = status.signal;
-  return ended;
-}
-
 // Runs the program on a pseudo-terminal of 80 by 25 that understands colour.
 // As soon as `ready` says so (it sees what the terminal has shown so far),
 // `signal` goes to the program; what the terminal showed is kept in `shown`.
-Ended RunOnTerminalUntil(const fs::path& folder, const std::string& command_line,
-                         const std::function<bool(const std::string&)>& ready, int signal,
-                         std::string& shown, const Launch& launch = {}) {
-  std::vector<std::string> argv{launch.program.string()};
-  for (const std::string& word : Words(command_line)) argv.push_back(word);
-  std::vector<std::string> environment_entries = launch.environment;
-  environment_entries.push_back("TERM=xterm");
-  const std::vector<char*> arguments = Pointers(argv);
-  const std::vector<char*> environment = Pointers(environment_entries);
-  winsize size{.ws_row = 25, .ws_col = 80, .ws_xpixel = 0, .ws_ypixel = 0};
-  int terminal = -1;
-  const pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
-  if (child == 0) {
-    SetUpChild(launch, folder);
-    execve(arguments[0], arguments.data(), environment.data());
-    _exit(127);
+// Of `launch`, the file-size limit and the ignored signals apply here.
+Outcome RunOnTerminalUntil(const fs::path& folder, const std::string& command_line,
+                           const std::function<bool(const std::string&)>& ready, int signal,
+                           std::string& shown, const Launch& launch = {}) {
+  std::string script = "cd '" + folder.string() + "' && ";
+  if (launch.file_size_limit != RLIM_INFINITY) {
+    // The shell counts the limit in blocks of 512 bytes.
+    script += "ulimit -f " + std::to_string(launch.file_size_limit / 512) + " && ";
   }
-  bool signalled = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  for (;;) {
-    pollfd wait{.fd = terminal, .events = POLLIN, .revents = 0};
-    if (std::chrono::steady_clock::now() > deadline) {
-      ADD_FAILURE() << "the run never got ready for the signal; the screen showed:\n" << shown;
-      kill(child, SIGKILL);
-      break;
-    }
-    if (!signalled && ready(shown)) {
-      kill(child, signal);
-      signalled = true;
-    }
-    if (poll(&wait, 1, 10) <= 0) continue;
-    char bytes[4096];
-    const ssize_t count = read(terminal, bytes, sizeof bytes);
-    if (count <= 0) break;  // the program has ended and closed the terminal
-    shown.append(bytes, static_cast<std::size_t>(count));
-    // The program asks where the cursor is; a terminal answers.
-    if (shown.ends_with("\x1b[6n")) {
-      const char answer[] = "\x1b[1;1R";
-      if (write(terminal, answer, sizeof answer - 1) < 0) break;
-    }
+  // A signal that the shell ignores stays ignored across exec.
+  for (const int number : launch.ignored) script += "trap '' " + std::to_string(number) + " && ";
+  script += "exec env -i TERM=xterm";
+  for (const std::string& entry : launch.environment) script += " '" + entry + "'";
+  script += " '" + launch.program.string() + "' " + command_line;
+  PtyTerminal terminal(script);
+  Outcome ended;
+  if (!terminal.WaitUntil([&] { return ready(terminal.Shown()); })) {
+    ADD_FAILURE() << "the run never got ready for the signal; the screen showed:\n"
+                  << terminal.Shown();
+    terminal.Signal(SIGKILL);
+  } else {
+    terminal.Signal(signal);
   }
-  close(terminal);
-  return Wait(child);
+  terminal.WaitForEnd();
+  shown = terminal.Shown();
+  ended.exit_code = terminal.ExitCode();
+  ended.signal = terminal.EndSignal();
+  return ended;
 }
 
 // What a folder holds: file contents by path relative to the folder; no
@@ -456,16 +324,16 @@ TEST(OnARealMachine, EachCaseEndsSoundly) {
     lines.push_back(line);
     launches.push_back(launch);
   }
-  std::vector<std::future<Ended>> runs;
+  std::vector<std::future<Outcome>> runs;
   for (std::size_t i = 0; i < folders.size(); ++i) {
-    runs.push_back(std::async(std::launch::async, RunAlone, folders[i] / rows[i].where, lines[i],
-                              launches[i]));
+    runs.push_back(std::async(std::launch::async, RunTamrik, folders[i] / rows[i].where,
+                              Words(lines[i]), launches[i]));
   }
   for (std::size_t i = 0; i < folders.size(); ++i) {
     const Row& row = rows[i];
     const TempFolder& folder = folders[i];
     const std::string& line = lines[i];
-    const Ended ended = runs[i].get();
+    const Outcome ended = runs[i].get();
     EXPECT_EQ(ended.signal, 0) << row.name;
     EXPECT_EQ(ended.exit_code, row.exit_code) << row.name << ": " << line << "\n"
                                               << ended.standard_error;
@@ -510,7 +378,7 @@ TEST(OnARealMachine, AnUnwritableRecordEndsWithOneCodeWhateverItsLength) {
       }
       if (row.way == Way::kReadOnly) fs::permissions(folder / "DEBUG.TXT", fs::perms::owner_read);
       if (row.way == Way::kFullDisk) launch.file_size_limit = 0;
-      const Ended ended = RunAlone(folder.Path(), line, launch);
+      const Outcome ended = RunTamrik(folder.Path(), Words(line), launch);
       EXPECT_EQ(ended.signal, 0) << name;
       EXPECT_EQ(ended.exit_code, row.exit_code) << name << "\n" << ended.standard_error;
       const std::string code = (row.exit_code < 10 ? "00" : "") + std::to_string(row.exit_code);
@@ -526,23 +394,10 @@ TEST(OnARealMachine, AnUnwritableRecordEndsWithOneCodeWhateverItsLength) {
   }
 }
 
-// Starts the program in `folder` with NullDir set, its output thrown away;
-// Wait collects it.
-pid_t Start(const fs::path& folder, const std::string& command_line) {
-  std::vector<std::string> argv{kProgram};
-  for (const std::string& word : Words(command_line)) argv.push_back(word);
-  const std::vector<char*> arguments = Pointers(argv);
-  const std::vector<char*> environment = Pointers({"NullDir=1"});
-  const pid_t child = fork();
-  if (child == 0) {
-    setsid();
-    const int nothing = open("/dev/null", O_RDWR);
-    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(nothing, fd);
-    if (chdir(folder.c_str()) != 0) _exit(127);
-    execve(arguments[0], arguments.data(), environment.data());
-    _exit(127);
-  }
-  return child;
+// Starts the program in `folder` with NullDir set; the future holds how it
+// ended.
+std::future<Outcome> Start(const fs::path& folder, const std::string& command_line) {
+  return std::async(std::launch::async, RunTamrik, folder, Words(command_line), Launch{});
 }
 
 // Runs in one folder at the same time never mix their files: after each
@@ -569,7 +424,7 @@ TEST(OnARealMachine, RunsSideBySideLeaveOneRunsWholeFile) {
       {"/va>b", "Invalid character > in SET line", "Must not hold any of the following:  <>|"},
   };
   std::set<std::string> records;
-  std::vector<pid_t> failing;
+  std::vector<std::future<Outcome>> failing;
   for (const Failure& failure : failures) {
     records.insert(CrashRecord(failure.headline, failure.detail));
     failing.push_back(Start(folder.Path(), failure.line));
@@ -578,10 +433,10 @@ TEST(OnARealMachine, RunsSideBySideLeaveOneRunsWholeFile) {
   constexpr int kRounds = 100;
   int mixed = 0;
   for (int round = 0; round < kRounds; ++round) {
-    std::vector<pid_t> runs;
+    std::vector<std::future<Outcome>> runs;
     for (const std::string& value : values)
       runs.push_back(Start(folder.Path(), "/v" + value + " /b@"));
-    for (const pid_t run : runs) EXPECT_EQ(Wait(run).exit_code, 0) << "round " << round;
+    for (auto& run : runs) EXPECT_EQ(run.get().exit_code, 0) << "round " << round;
     const std::string batch = ReadFile(folder / "SETVAR.BAT").value_or("(none)");
     if (!batch_files.contains(batch)) {
       ++mixed;
@@ -589,7 +444,7 @@ TEST(OnARealMachine, RunsSideBySideLeaveOneRunsWholeFile) {
     }
     if (mixed > 3) break;  // enough said
   }
-  for (const pid_t run : failing) EXPECT_EQ(Wait(run).exit_code, 255);
+  for (auto& run : failing) EXPECT_EQ(run.get().exit_code, 255);
   const std::string log = ReadFile(folder / "DEBUG.TXT").value_or("(none)");
   EXPECT_TRUE(records.contains(log)) << "DEBUG.TXT holds\n" << log;
   EXPECT_EQ(Listing(folder.Path()), (std::set<std::string>{"DEBUG.TXT", "SETVAR.BAT"}));
@@ -626,7 +481,7 @@ TEST(OnARealMachine, AnUnwritableProgramDirectoryIsLikeAnUnknownOne) {
     fs::permissions(folder.Path(), everyone_reads);
     fs::permissions(folder / "bin", everyone_reads & ~perms::owner_write);
     fs::permissions(folder / "work", perms::all);
-    const Ended ended = RunAlone(folder / "work", row.line, launch);
+    const Outcome ended = RunTamrik(folder / "work", Words(row.line), launch);
     fs::permissions(folder / "bin", perms::owner_write, fs::perm_options::add);
     if (ended.exit_code == kCannotDropPrivileges) {
       GTEST_SKIP() << "the tests run as root, and this process may not become the user nobody";
@@ -657,7 +512,7 @@ TEST(OnARealMachine, HelpAndVersionGoToStandardOutput) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
     const TempFolder folder;
-    const Ended ended = RunAlone(folder.Path(), row.line);
+    const Outcome ended = RunTamrik(folder.Path(), Words(row.line));
     EXPECT_EQ(ended.exit_code, row.exit_code);
     if (row.output == help) {
       EXPECT_EQ(ended.standard_output.find(help), 0u) << ended.standard_output;
@@ -718,7 +573,7 @@ TEST(OnARealMachine, SignalsEndTheRunThroughTheExitProcedure) {
       return fs::exists(where / "DEBUG.TXT");
     };
     std::string shown;
-    const Ended ended = RunOnTerminalUntil(where, row.line, ready, row.signal, shown, launch);
+    const Outcome ended = RunOnTerminalUntil(where, row.line, ready, row.signal, shown, launch);
     if (row.exit_code < 0) {
       EXPECT_EQ(ended.signal, row.signal) << row.name;
     } else {
@@ -769,7 +624,8 @@ TEST(OnARealMachine, ASignalCancelsTheRunOnlyBeforeTheFileIsInPlace) {
     const std::string call = row.call;
     const std::string line = "-o " + trace.string() + " -e trace=" + call + " -e inject=" + call +
                              ":delay_enter=1500000 " + kProgram + " /vNEW /b@";
-    auto run = std::async(std::launch::async, RunAlone, folder.Path(), line, launch);
+    auto run = std::async(std::launch::async,
+                          [&] { return RunTamrik(folder.Path(), Words(line), launch); });
     // The held call shows in the trace as it begins; the temporary file's
     // name carries the number of the process to signal.
     pid_t program = 0;
@@ -785,7 +641,7 @@ TEST(OnARealMachine, ASignalCancelsTheRunOnlyBeforeTheFileIsInPlace) {
     }
     ASSERT_NE(program, 0) << name << ": the held call never came";
     kill(program, row.signal);
-    const Ended ended = run.get();
+    const Outcome ended = run.get();
     if (row.exit_code < 0) {
       EXPECT_EQ(ended.signal, row.signal) << name;
     } else {

@@ -18,9 +18,8 @@ namespace {
 using host::PcConfig;
 using host::RunOnEmulatedPc;
 
-// The switches are looked up in the first 80 characters of the joined
-// parameters only: a bad value that starts further on is never read, so it
-// cannot end the run.
+// Only what survives the cut of the joined command line is searched, so a
+// bad switch past that point is never seen and cannot stop the run.
 TEST(SwitchReader, SwitchBeyondTheJoinedTextIsAbsent) {
   const auto run = RunOnEmulatedPc({}, [] {
     std::int32_t value = 0;

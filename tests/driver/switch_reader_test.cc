@@ -218,6 +218,13 @@ TEST(SwitchReader, JoinParamsJoinsBySingleSpaces) {
       // Nothing is cut: the caller sees how long the whole is.
       {"past 80", std::string(70, 'a') + "    " + std::string(20, 'b'),
        std::string(70, 'a') + " " + std::string(20, 'b')},
+      {"quotes do not keep blanks", "/v\"two  words\" x", "/v\"two words\" x"},
+      {"control characters separate",
+       "a\x01"
+       "b\x1F"
+       "c",
+       "a b c"},
+      {"characters above 7Fh belong to a word", "\xB0x\xFF \xFF", "\xB0x\xFF \xFF"},
   };
   for (const auto& c : cases) EXPECT_EQ(Str(JoinParams(View(c.tail))), c.expected) << c.name;
 }

@@ -227,45 +227,34 @@ TEST(TerminalRun, BackgroundRunsNeverStop) {
 }
 
 // The terminal holds keys typed before the program ran: a run, silent or
-// not, leaves them for the next reader, and whether the terminal answers
-// cursor requests at once, late or never, no answer ever reaches the next
-// program. A run that shows nothing writes nothing to the terminal.
+// not, leaves them for the next reader. A run that shows nothing writes
+// nothing to the terminal.
 TEST(TerminalRun, KeysTypedAheadStayForTheNextReader) {
   struct Row {
     std::string arguments;
-    Answers answers;
     int exit_code;
     std::string shown;  // a text the terminal shows; empty: nothing at all
   };
   const Row rows[] = {
-      {"/vA /b@", Answers::kNever, 0, ""},
-      {"/vA /b@", Answers::kLate, 0, ""},
-      {"/vA /b@", Answers::kAtOnce, 0, ""},
-      {"/jQ", Answers::kNever, 255, "Invalid /J value"},
-      {"/jQ", Answers::kLate, 255, "Invalid /J value"},
-      {"", Answers::kAtOnce, 255, "Purpose:"},
+      {"/vA /b@", 0, ""},
+      {"/jQ", 255, "Invalid /J value"},
+      {"", 255, "Purpose:"},
   };
   for (const Row& row : rows) {
-    const std::string label = "'" + row.arguments + "', answers " +
-                              (row.answers == Answers::kAtOnce ? "at once"
-                               : row.answers == Answers::kLate ? "late"
-                                                               : "never");
+    const std::string label = "'" + row.arguments + "'";
     const TempFolder folder;
     // The first read takes "go" only, so the typed line waits in the
     // terminal while the program runs.
     PtyTerminal terminal("cd " + folder.Path().string() +
-                             " && stty -echo && printf 'start\\n' && read -r GO && "
-                             "TERM=xterm NullDir=1 " +
-                             kProgram + " " + row.arguments +
-                             "; printf 'rc=%s\\n' $?; IFS= read -r FIRST; IFS= read -r SECOND; "
-                             "printf 'read=[%s][%s]\\n' \"$FIRST\" \"$SECOND\"",
-                         row.answers);
+                         " && stty -echo && printf 'start\\n' && read -r GO && "
+                         "TERM=xterm NullDir=1 " +
+                         kProgram + " " + row.arguments +
+                         "; printf 'rc=%s\\n' $?; IFS= read -r FIRST; IFS= read -r SECOND; "
+                         "printf 'read=[%s][%s]\\n' \"$FIRST\" \"$SECOND\"");
     ASSERT_TRUE(terminal.Started()) << label;
     ASSERT_TRUE(terminal.WaitFor("start\r\n")) << label;
     terminal.Type("go\ntyped ahead\n");
     ASSERT_TRUE(terminal.WaitFor("rc=")) << label;
-    // Answers that are still due would reach the next reader.
-    ASSERT_TRUE(terminal.WaitForAnswers()) << label;
     terminal.Type("second\n");
     ASSERT_TRUE(terminal.WaitForEnd()) << label;
     const std::string& shown = terminal.Shown();

@@ -32,8 +32,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -46,6 +44,7 @@
 #include "platform/entry.h"
 #include "platform/host/runtime.h"
 #include "platform/program_end.h"
+#include "support/files.h"
 
 using namespace tamrik;
 
@@ -65,12 +64,6 @@ void RemoveFolder() {
   unlink((folder + "/SETVAR.BAT").c_str());
   unlink((folder + "/DEBUG.TXT").c_str());
   rmdir(folder.c_str());
-}
-
-std::optional<std::string> ReadFile(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string Printable(const std::string& bytes) {
@@ -176,9 +169,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   emulated::AttachPc(pc);
   emulated::Emulated().program_path = "C:\\TOOLS\\TAMRIK.EXE";
   emulated::Emulated().environment = {"NULLDIR=1"};
-  host::Runtime& run = host::Host();
-  run.real_time = false;  // the fatal exit's pause only logs
-  run.instead_of_exit = BackToDriver;
+  // The PC's setup leaves it off the clock: the fatal exit's pause only logs.
+  host::Host().instead_of_exit = BackToDriver;
   emulated::StartConsole();
   return 0;
 }

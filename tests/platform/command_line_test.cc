@@ -1,4 +1,4 @@
-// The command line split by the DOS rule, the host's tail built from the
+// The command tail as DOS keeps it, the host's tail built from the
 // process's arguments, the program path, and environment lookup.
 #include "platform/command_line.h"
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/switch_reader.h"
 #include "platform/environment.h"
 #include "platform/host/start.h"
 #include "support/emulated_run.h"
@@ -18,54 +19,19 @@
 namespace tamrik::host {
 namespace {
 
-using platform::ParamCount;
-using platform::ParamStr;
-
-TEST(CommandLine, SplitsTheTailByTheDosRule) {
-  struct Case {
-    const char* name;
-    std::string tail;
-    std::vector<std::string> params;
-  } const cases[] = {
-      {"empty", "", {}},
-      {"blanks only", "  \t ", {}},
-      {"leading blank as DOS keeps it", " /v000345 /nMYVAR", {"/v000345", "/nMYVAR"}},
-      {"runs of blanks and tabs", "a  \t\tb \t c", {"a", "b", "c"}},
-      {"quotes do not group", "/v\"two words\" x", {"/v\"two", "words\"", "x"}},
-      {"control characters separate",
-       "a\x01"
-       "b\x1F"
-       "c",
-       {"a", "b", "c"}},
-      {"characters above 7Fh belong to a parameter", "\xB0x\xFF", {"\xB0x\xFF"}},
-  };
-  for (const Case& c : cases) {
-    PcConfig config;
-    config.command_tail = c.tail;
-    const std::vector<std::string> expected = c.params;
-    RunOnEmulatedPc(config, [expected] {
-      EXPECT_EQ(ParamCount(), expected.size());
-      for (unsigned i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(Str(ParamStr(static_cast<std::uint8_t>(i + 1))), expected[i]);
-      }
-      EXPECT_EQ(Str(ParamStr(static_cast<std::uint8_t>(expected.size() + 1))), "");
-    });
-  }
-}
-
-TEST(CommandLine, ParamZeroIsTheProgramPath) {
+TEST(CommandLine, ProgramPathIsWhatTheSystemSaid) {
   PcConfig config;
   config.program_path = "C:\\UTIL\\TAMRIK.EXE";
   config.command_tail = "/v1";
-  RunOnEmulatedPc(config, [] { EXPECT_EQ(Str(ParamStr(0)), "C:\\UTIL\\TAMRIK.EXE"); });
+  RunOnEmulatedPc(config, [] { EXPECT_EQ(Str(platform::ProgramPath()), "C:\\UTIL\\TAMRIK.EXE"); });
 }
 
 TEST(CommandLine, TailKeepsWhatDosKeeps) {
   PcConfig config;
   config.command_tail = std::string(124, 'a') + " bc";
   RunOnEmulatedPc(config, [] {
-    EXPECT_EQ(ParamCount(), 2);
-    EXPECT_EQ(Str(ParamStr(2)), "b") << "the tail holds 126 characters";
+    EXPECT_EQ(Str(platform::RawCommandTail()), std::string(124, 'a') + " b")
+        << "the tail holds 126 characters";
   });
 }
 
@@ -75,12 +41,7 @@ TEST(CommandLine, HostArgumentsJoinedThenSplit) {
   const char* argv[] = {"tamrik", "/v two  words", "/nX"};
   const std::string tail = JoinArguments(3, argv);
   EXPECT_EQ(tail, "/v two  words /nX");
-  PcConfig config;
-  config.command_tail = tail;
-  RunOnEmulatedPc(config, [] {
-    EXPECT_EQ(ParamCount(), 4);
-    EXPECT_EQ(Str(ParamStr(3)), "words");
-  });
+  EXPECT_EQ(Str(JoinParams(View(tail))), "/v two words /nX");
   EXPECT_EQ(JoinArguments(1, argv), "");
 }
 

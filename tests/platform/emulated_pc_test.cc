@@ -1,7 +1,7 @@
-// The emulated PC as the screen code relies on it: the video BIOS probes of
-// each adapter with one register record carried from call to call, the
-// video mode and cursor-shape functions, the mouse driver, the retrace cycle
-// of port 3DAh, and addresses that stay inside the memory.
+// The emulated PC as the screen code relies on it: each adapter's answers to
+// the video BIOS requests that tell adapters apart, the video mode and
+// cursor-shape functions, the mouse driver, the retrace cycle of port 3DAh,
+// and addresses that stay inside the memory.
 #include "platform/emulated/emulated_pc.h"
 
 #include <gtest/gtest.h>
@@ -21,74 +21,61 @@ using host::RunResult;
 
 using platform::Registers;
 
-struct Answer {
+struct Record {
   std::uint16_t ax, bx, cx;
 };
 
-struct ProbeCase {
-  const char* name;
-  Adapter adapter;
-  std::uint8_t mode;
-  Answer after[3];  // the record after probe 1, 2 and 3
-};
-
-// The three probes in a row, on one record, as the adapter detection asks
-// them; each call's registers come back from the log.
-TEST(EmulatedPc, ProbesCarryTheRecordFromCallToCall) {
-  const ProbeCase cases[] = {
-      {"monochrome answers none",
-       Adapter::kMonochrome,
-       7,
-       {{0x1C00, 0x0000, 0x0007}, {0x1200, 0x0032, 0x0007}, {0x1200, 0x0010, 0xFFFF}}},
-      {"CGA answers none",
-       Adapter::kCga,
-       3,
-       {{0x1C00, 0x0000, 0x0007}, {0x1200, 0x0032, 0x0007}, {0x1200, 0x0010, 0xFFFF}}},
-      {"EGA answers the third",
-       Adapter::kEga,
-       3,
-       {{0x1C00, 0x0000, 0x0007}, {0x1200, 0x0032, 0x0007}, {0x1200, 0x0003, 0x0009}}},
-      {"EGA on a monochrome display",
-       Adapter::kEga,
-       7,
-       {{0x1C00, 0x0000, 0x0007}, {0x1200, 0x0032, 0x0007}, {0x1200, 0x0103, 0x000B}}},
-      {"VGA answers all three",
-       Adapter::kVga,
-       3,
-       {{0x1C1C, 0x0020, 0x0007}, {0x1212, 0x0032, 0x0007}, {0x1212, 0x0003, 0x0009}}},
+// Each adapter's answer to each of the three requests that tell the adapter
+// classes apart, one call a row (the order the program asks them in is
+// screen/video_adapter_test's business). A request the adapter does not
+// know leaves every register as it was; the others are never touched.
+TEST(EmulatedPc, VideoBiosAnswersTheAdapterRequestsAsEachAdapterDoes) {
+  const Record kVgaState = {0x1C00, 0x0000, 0x0007};
+  const Record kAddressing = {0x1200, 0x0032, 0x0007};
+  const Record kEgaInfo = {0x1200, 0x0010, 0xFFFF};
+  struct Case {
+    const char* name;
+    Adapter adapter;
+    std::uint8_t mode;
+    Record in, out;
+  } const cases[] = {
+      {"monochrome, state size", Adapter::kMonochrome, 7, kVgaState, kVgaState},
+      {"monochrome, addressing", Adapter::kMonochrome, 7, kAddressing, kAddressing},
+      {"monochrome, EGA information", Adapter::kMonochrome, 7, kEgaInfo, kEgaInfo},
+      {"CGA, state size", Adapter::kCga, 3, kVgaState, kVgaState},
+      {"CGA, addressing", Adapter::kCga, 3, kAddressing, kAddressing},
+      {"CGA, EGA information", Adapter::kCga, 3, kEgaInfo, kEgaInfo},
+      {"EGA, state size", Adapter::kEga, 3, kVgaState, kVgaState},
+      {"EGA, addressing", Adapter::kEga, 3, kAddressing, kAddressing},
+      {"EGA, EGA information", Adapter::kEga, 3, kEgaInfo, {0x1200, 0x0003, 0x0009}},
+      {"EGA on a monochrome display", Adapter::kEga, 7, kEgaInfo, {0x1200, 0x0103, 0x000B}},
+      {"VGA, state size", Adapter::kVga, 3, kVgaState, {0x1C1C, 0x0020, 0x0007}},
+      {"VGA, addressing", Adapter::kVga, 3, kAddressing, {0x1212, 0x0032, 0x0007}},
+      {"VGA, EGA information", Adapter::kVga, 3, kEgaInfo, {0x1200, 0x0003, 0x0009}},
   };
-  for (const ProbeCase& c : cases) {
+  for (const Case& c : cases) {
     PcConfig config;
     config.adapter = c.adapter;
     config.video_mode = c.mode;
-    const RunResult run = RunOnEmulatedPc(config, [] {
+    const Record in = c.in;
+    const RunResult run = RunOnEmulatedPc(config, [in] {
       Registers r;
+      r.ax = in.ax, r.bx = in.bx, r.cx = in.cx;
       r.dx = 0xD00D, r.bp = 0xB00B, r.si = 0x5151, r.di = 0xD1D1, r.ds = 0x1234, r.es = 0x4321;
-      r.ax = 0x1C00;
-      r.cx = 0x0007;
-      platform::CallInterrupt(0x10, r);
-      r.ax = 0x1200;
-      platform::SetLowByte(r.bx, 0x32);
-      platform::CallInterrupt(0x10, r);
-      platform::SetHighByte(r.ax, 0x12);
-      platform::SetLowByte(r.bx, 0x10);
-      r.cx = 0xFFFF;
-      platform::CallInterrupt(0x10, r);
+      platform::CallInterrupt(platform::kVideoBios, r);
     });
     const std::vector<Event> calls = run.Events(EventKind::kInterrupt);
-    ASSERT_EQ(calls.size(), 3u) << c.name;
-    for (unsigned probe = 0; probe < 3; ++probe) {
-      const Registers& out = calls[probe].after;
-      EXPECT_EQ(out.ax, c.after[probe].ax) << c.name << ", probe " << probe + 1;
-      EXPECT_EQ(out.bx, c.after[probe].bx) << c.name << ", probe " << probe + 1;
-      EXPECT_EQ(out.cx, c.after[probe].cx) << c.name << ", probe " << probe + 1;
-      EXPECT_EQ(out.dx, 0xD00D) << c.name;
-      EXPECT_EQ(out.si, 0x5151) << c.name;
-      EXPECT_EQ(out.di, 0xD1D1) << c.name;
-      EXPECT_EQ(out.bp, 0xB00B) << c.name;
-      EXPECT_EQ(out.ds, 0x1234) << c.name;
-      EXPECT_EQ(out.es, 0x4321) << c.name;
-    }
+    ASSERT_EQ(calls.size(), 1u) << c.name;
+    const Registers& out = calls[0].after;
+    EXPECT_EQ(out.ax, c.out.ax) << c.name;
+    EXPECT_EQ(out.bx, c.out.bx) << c.name;
+    EXPECT_EQ(out.cx, c.out.cx) << c.name;
+    EXPECT_EQ(out.dx, 0xD00D) << c.name;
+    EXPECT_EQ(out.si, 0x5151) << c.name;
+    EXPECT_EQ(out.di, 0xD1D1) << c.name;
+    EXPECT_EQ(out.bp, 0xB00B) << c.name;
+    EXPECT_EQ(out.ds, 0x1234) << c.name;
+    EXPECT_EQ(out.es, 0x4321) << c.name;
   }
 }
 

@@ -77,8 +77,9 @@ TEST(InstalledTree, ProgramWritesSetvarWhereItShould) {
     const TempFolder prefix;
     ASSERT_TRUE(InstallInto(prefix));
     std::filesystem::create_directory(prefix / "work");
-    const testing::Outcome run = RunTamrik(prefix / "work", row.arguments, row.environment,
-                                           (prefix / "bin/tamrik").string());
+    const testing::Outcome run =
+        RunTamrik(prefix / "work", row.arguments,
+                  {.environment = row.environment, .program = prefix / "bin/tamrik"});
     EXPECT_EQ(run.exit_code, 0) << run.standard_error;
     EXPECT_EQ(ReadFile(prefix / row.folder / "SETVAR.BAT"), BatchFile(row.set_line));
     const std::string other = std::string(row.folder) == "bin" ? "work" : "bin";
@@ -89,8 +90,7 @@ TEST(InstalledTree, ProgramWritesSetvarWhereItShould) {
 TEST(InstalledTree, ProgramShowsTheBannerOfThisVersion) {
   const TempFolder prefix;
   ASSERT_TRUE(InstallInto(prefix));
-  const testing::Outcome run =
-      RunTamrik(prefix.Path(), {}, {"NullDir=1"}, (prefix / "bin/tamrik").string());
+  const testing::Outcome run = RunTamrik(prefix.Path(), {}, {.program = prefix / "bin/tamrik"});
   EXPECT_EQ(run.exit_code, 255);
   EXPECT_NE(run.standard_output.find("Tamrik v" + Str(VersionText)), std::string::npos)
       << run.standard_output;

@@ -22,14 +22,25 @@ namespace {
 
 constexpr unsigned kTimeLimitSeconds = 60;
 
+// The PC and what the child reports beside it, in memory shared with it.
+struct SharedRun {
+  PcState pc;
+  bool check_failed;
+};
+
+SharedRun* child_run = nullptr;
 bool failing_before_run = false;
 
-// Runs in the child right before it ends.
-void NoteFailedChecks() {
-  if (::testing::Test::HasFailure() && !failing_before_run) emulated::Pc().check_failed = true;
+// The end of every run in the child: a check that failed inside the body is
+// passed on to the test in the parent, and the child ends with the exit code
+// without the test framework's exit handlers.
+[[noreturn]] void EndChild(std::uint8_t exit_code) {
+  if (::testing::Test::HasFailure() && !failing_before_run) child_run->check_failed = true;
+  std::fflush(nullptr);
+  _exit(exit_code);
 }
 
-[[noreturn]] void RunChild(PcState& pc, const PcConfig& config, int output_fd,
+[[noreturn]] void RunChild(SharedRun& shared, const PcConfig& config, int output_fd,
                            const std::function<void()>& body) {
   dup2(output_fd, STDOUT_FILENO);
   close(output_fd);
@@ -37,7 +48,8 @@ void NoteFailedChecks() {
   if (!config.current_folder.empty() && chdir(config.current_folder.c_str()) != 0) {
     ADD_FAILURE() << "cannot work in " << config.current_folder;
   }
-  emulated::AttachPc(&pc);
+  child_run = &shared;
+  emulated::AttachPc(&shared.pc);
   emulated::RunState& state = emulated::Emulated();
   state = emulated::RunState{};
   state.command_tail =
@@ -45,11 +57,8 @@ void NoteFailedChecks() {
   state.program_path =
       TextView(config.program_path.data(), static_cast<unsigned>(config.program_path.size()));
   state.environment = config.environment;
-  Runtime& run = Host();
-  run = Runtime{};
-  run.real_time = false;
-  run.keys = config.keys;
-  run.before_exit = NoteFailedChecks;
+  Host() = Runtime{};
+  Host().instead_of_exit = EndChild;
   InstallBreakHandler();
   emulated::StartConsole();
   body();
@@ -72,15 +81,22 @@ std::string ReadAll(int fd) {
 
 RunResult RunOnEmulatedPc(const PcConfig& config, const std::function<void()>& body) {
   RunResult result;
-  void* shared =
-      mmap(nullptr, sizeof(PcState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (shared == MAP_FAILED) {
+  void* memory =
+      mmap(nullptr, sizeof(SharedRun), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) {
     ADD_FAILURE() << "no shared memory for the emulated PC";
     return result;
   }
-  result.pc_ = std::shared_ptr<PcState>(new (shared) PcState,
-                                        [](PcState* pc) { munmap(pc, sizeof(PcState)); });
-  emulated::ResetPc(*result.pc_, config);
+  const std::shared_ptr<SharedRun> shared(new (memory) SharedRun,
+                                          [](SharedRun* run) { munmap(run, sizeof(SharedRun)); });
+  result.pc_ = std::shared_ptr<PcState>(shared, &shared->pc);
+  PcState& pc = shared->pc;
+  emulated::ResetPc(pc, config);
+  if (config.keys.size() > sizeof pc.typed_keys) {
+    ADD_FAILURE() << "more keys typed ahead than the keyboard buffer holds";
+    return result;
+  }
+  for (const char key : config.keys) pc.typed_keys[pc.typed_count++] = key;
 
   int output[2];
   if (pipe(output) != 0) {
@@ -92,7 +108,7 @@ RunResult RunOnEmulatedPc(const PcConfig& config, const std::function<void()>& b
   const pid_t child = fork();
   if (child == 0) {
     close(output[0]);
-    RunChild(*result.pc_, config, output[1], body);
+    RunChild(*shared, config, output[1], body);
   }
   close(output[1]);
   if (child < 0) {
@@ -113,7 +129,7 @@ RunResult RunOnEmulatedPc(const PcConfig& config, const std::function<void()>& b
                   << "; its output:\n"
                   << result.standard_output;
   }
-  if (result.pc_->check_failed) {
+  if (shared->check_failed) {
     ADD_FAILURE() << "a check inside the emulated run failed; its output:\n"
                   << result.standard_output;
   }
@@ -121,8 +137,7 @@ RunResult RunOnEmulatedPc(const PcConfig& config, const std::function<void()>& b
 }
 
 std::uint16_t RunResult::Cell(unsigned column, unsigned row) const {
-  const auto offset = static_cast<std::uint16_t>(((row - 1) * 80 + (column - 1)) * 2);
-  return ReadWord(*pc_, ScreenSegment(*pc_), offset);
+  return ReadWord(*pc_, ScreenSegment(*pc_), emulated::CellOffset(row - 1, column - 1));
 }
 
 char RunResult::Char(unsigned column, unsigned row) const {
@@ -135,7 +150,7 @@ std::uint8_t RunResult::Attr(unsigned column, unsigned row) const {
 
 std::string RunResult::RowText(unsigned row) const {
   std::string text;
-  for (unsigned column = 1; column <= 80; ++column) text += Char(column, row);
+  for (unsigned column = 1; column <= emulated::kScreenColumns; ++column) text += Char(column, row);
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }

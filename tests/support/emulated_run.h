@@ -45,7 +45,7 @@ struct PcConfig : emulated::PcSetup {
   std::string command_tail;  // as DOS keeps it; the first 126 characters count
   std::string program_path = "C:\\TOOLS\\TAMRIK.EXE";
   std::vector<std::string> environment;  // "NAME=value" entries, in order
-  std::string keys;                      // what ReadKey returns, in order
+  std::string keys;                      // typed ahead, at most 16: what ReadKey returns, in order
   // The current directory of the run, where relative names such as
   // SETVAR.BAT and DEBUG.TXT land; empty: the test's own.
   std::filesystem::path current_folder;

@@ -1,16 +1,20 @@
 // Runs the built host program as a DOS batch file would: in a folder of its
 // own, with a command line, an environment of our choosing and no terminal,
 // so that its screen text goes to standard error. The tests then look at the
-// exit code, the two output streams and the files left in the folder.
+// exit code, the two output streams and the files left in the folder. A run
+// can also meet a file-size limit, a pipe that nobody reads, or the rights
+// of an unprivileged user (Launch).
 #pragma once
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,56 +50,113 @@ inline std::vector<std::string> Words(const std::string& command_line) {
   return words;
 }
 
+// How one run is started, beyond its folder and arguments.
+struct Launch {
+  std::vector<std::string> environment = {"NullDir=1"};  // exactly these entries
+  fs::path program = kProgram;
+  rlim_t file_size_limit = RLIM_INFINITY;
+  bool closed_output = false;     // standard output and error: a pipe that no one reads
+  bool unprivileged = false;      // as the user nobody when the tests run as root
+  std::vector<int> ignored = {};  // signals the program starts with ignored, as under nohup
+};
+
 struct Outcome {
   int exit_code = -1;  // -1 when the program did not end by itself
+  int signal = 0;      // the signal that ended it, if one did
   std::string standard_output;
   std::string standard_error;
 };
 
-// Runs `program` with `arguments` in `folder`, in its own session (so there is
-// no controlling terminal) and with exactly the environment `environment`.
-inline Outcome RunTamrik(const fs::path& folder, const std::vector<std::string>& arguments,
-                         const std::vector<std::string>& environment = {"NullDir=1"},
-                         const std::string& program = kProgram) {
-  Outcome outcome;
-  char output_name[] = "/tmp/tamrik-stdout-XXXXXX";
-  char error_name[] = "/tmp/tamrik-stderr-XXXXXX";
-  const int output_fd = mkstemp(output_name);
-  const int error_fd = mkstemp(error_name);
-  if (output_fd < 0 || error_fd < 0) return outcome;
+inline constexpr uid_t kNobody = 65534;
+// The exit code of a child that could not become the user nobody.
+inline constexpr int kCannotDropPrivileges = 126;
 
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-  envp.push_back(nullptr);
+// A null-ended array of pointers into `texts`, as exec wants it.
+inline std::vector<char*> Pointers(const std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (const std::string& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, output_fd, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, error_fd, STDERR_FILENO);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-
-  pid_t child = -1;
-  if (posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0) {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
+// In the child, between fork and exec: the settings of `launch` that belong
+// to the process. Only calls that are safe after fork.
+inline void SetUpChild(const Launch& launch, const fs::path& folder) {
+  if (chdir(folder.c_str()) != 0) _exit(127);
+  for (const int number : launch.ignored) signal(number, SIG_IGN);
+  if (launch.file_size_limit != RLIM_INFINITY) {
+    const rlimit limit{.rlim_cur = launch.file_size_limit, .rlim_max = launch.file_size_limit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
   }
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  close(output_fd);
-  close(error_fd);
-  outcome.standard_output = ReadFile(output_name).value_or("");
-  outcome.standard_error = ReadFile(error_name).value_or("");
-  unlink(output_name);
-  unlink(error_name);
+  if (launch.unprivileged && geteuid() == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+      _exit(kCannotDropPrivileges);
+    }
+  }
+}
+
+// Reads both pipes to their ends, whichever has something first.
+inline void ReadBoth(int output_fd, int error_fd, std::string& output, std::string& error) {
+  pollfd pipes[2] = {{.fd = output_fd, .events = POLLIN, .revents = 0},
+                     {.fd = error_fd, .events = POLLIN, .revents = 0}};
+  std::string* texts[2] = {&output, &error};
+  while (pipes[0].fd >= 0 || pipes[1].fd >= 0) {
+    if (poll(pipes, 2, -1) < 0 && errno != EINTR) break;
+    for (int i = 0; i < 2; ++i) {
+      if (pipes[i].fd < 0 || pipes[i].revents == 0) continue;
+      char bytes[4096];
+      const ssize_t count = read(pipes[i].fd, bytes, sizeof bytes);
+      if (count > 0) {
+        texts[i]->append(bytes, static_cast<std::size_t>(count));
+      } else if (count == 0 || errno != EINTR) {
+        close(pipes[i].fd);
+        pipes[i].fd = -1;
+      }
+    }
+  }
+}
+
+// Runs the program with `arguments` in `folder`, in its own session (so
+// there is no controlling terminal) and with standard input empty. Its output
+// goes through pipes, which a file-size limit does not touch. Safe to call
+// from several threads at once.
+inline Outcome RunTamrik(const fs::path& folder, const std::vector<std::string>& arguments,
+                         const Launch& launch = {}) {
+  std::vector<std::string> argv{launch.program.string()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const std::vector<char*> argument_pointers = Pointers(argv);
+  const std::vector<char*> environment = Pointers(launch.environment);
+  int output[2], error[2];
+  // Close-on-exec, so that runs started side by side from other threads do
+  // not hold these pipes open.
+  if (pipe2(output, O_CLOEXEC) != 0 || pipe2(error, O_CLOEXEC) != 0) return {};
+  if (launch.closed_output) {
+    close(output[0]);  // no one will ever read
+    dup2(output[1], error[1]);
+    close(error[0]);
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    const int nothing = open("/dev/null", O_RDONLY);
+    dup2(nothing, STDIN_FILENO);
+    dup2(output[1], STDOUT_FILENO);
+    dup2(error[1], STDERR_FILENO);
+    SetUpChild(launch, folder);
+    execve(argument_pointers[0], argument_pointers.data(), environment.data());
+    _exit(127);
+  }
+  close(output[1]);
+  close(error[1]);
+  Outcome outcome;
+  if (!launch.closed_output) {
+    ReadBoth(output[0], error[0], outcome.standard_output, outcome.standard_error);
+  }
+  int status = 0;
+  while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (child > 0 && WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
+  if (child > 0 && WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
   return outcome;
 }
 

@@ -1,11 +1,11 @@
 // A terminal played by the test: a pseudo-terminal whose other end runs a
 // shell script, as a terminal window runs a shell. The test sees every byte
-// written to the terminal, types keys into it, and answers the requests for
-// the cursor position (ESC [ 6 n) at once, late or never, as a local
-// terminal, a slow connection and a terminal that does not know the request
-// would.
+// written to the terminal, types keys into it and can send the script a
+// signal. A request for the cursor position (ESC [ 6 n) is answered at once,
+// as a local terminal does, for whatever in the script asks (our program
+// never does).
 //
-//   PtyTerminal terminal("stty -echo; printf 'start\\n'; " + program, Answers::kLate);
+//   PtyTerminal terminal("stty -echo; printf 'start\\n'; exec " + program);
 //   ASSERT_TRUE(terminal.WaitFor("start\r\n"));
 //   terminal.Type("typed ahead\n");
 //   ASSERT_TRUE(terminal.WaitForEnd());
@@ -26,26 +26,17 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace tamrik::testing {
-
-enum class Answers {
-  kAtOnce,  // every request is answered as soon as it is seen
-  kLate,    // 0.8 seconds after it, as over a slow connection
-  kNever,   // not at all
-};
 
 class PtyTerminal {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr auto kTimeLimit = std::chrono::seconds(30);
-  static constexpr auto kLateBy = std::chrono::milliseconds(800);
   // The answer a terminal gives when its cursor is at row 5, column 1.
   static constexpr const char* kAnswer = "\x1b[5;1R";
 
-  PtyTerminal(const std::string& script, Answers answers, unsigned columns = 80, unsigned rows = 25)
-      : answers_(answers) {
+  explicit PtyTerminal(const std::string& script, unsigned columns = 80, unsigned rows = 25) {
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = static_cast<unsigned short>(rows);
@@ -71,51 +62,39 @@ class PtyTerminal {
     if (write(master_, keys.data(), keys.size()) < 0) shown_ += "<typing failed>";
   }
 
+  // Sends `number` to the script, or to the program it became by exec.
+  void Signal(int number) {
+    if (child_ > 0 && !ended_) kill(child_, number);
+  }
+
+  // Plays the terminal until `done` says so; false after the time limit.
+  bool WaitUntil(const std::function<bool()>& done) {
+    const auto limit = Clock::now() + kTimeLimit;
+    while (!done()) {
+      if (ended_ || Clock::now() >= limit) return false;
+      pollfd ready{.fd = master_, .events = POLLIN, .revents = 0};
+      if (poll(&ready, 1, 10) > 0) Take();
+      Reap();
+    }
+    return true;
+  }
   // Plays the terminal until it has shown `text`; false after the time limit.
   bool WaitFor(const std::string& text) {
-    return Run([&] { return shown_.find(text) != std::string::npos; });
-  }
-  // Plays the terminal until every answer due has been given.
-  bool WaitForAnswers() {
-    return Run([&] { return due_.empty(); });
+    return WaitUntil([&] { return shown_.find(text) != std::string::npos; });
   }
   // Plays the terminal until the script has ended; false after the time limit.
   bool WaitForEnd() {
-    return Run([&] { return ended_; });
+    return WaitUntil([&] { return ended_; });
   }
 
   // Everything written to the terminal so far.
   const std::string& Shown() const { return shown_; }
   // The script's exit code, or -1 while it runs or when a signal ended it.
   int ExitCode() const { return exit_code_; }
+  // The signal that ended the script, or 0.
+  int EndSignal() const { return end_signal_; }
 
  private:
-  bool Run(const std::function<bool()>& done) {
-    const auto limit = Clock::now() + kTimeLimit;
-    while (!done()) {
-      const auto now = Clock::now();
-      if (now >= limit) return false;
-      auto until = limit;
-      if (!due_.empty() && due_.front() < until) until = due_.front();
-      if (!due_.empty() && due_.front() <= now) {
-        Type(kAnswer);
-        due_.erase(due_.begin());
-        continue;
-      }
-      if (ended_) {
-        // Nothing more can come; only answers that nobody will read are due.
-        due_.clear();
-        continue;
-      }
-      const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
-      pollfd ready{.fd = master_, .events = POLLIN, .revents = 0};
-      const int polled = poll(&ready, 1, static_cast<int>(std::min<long>(wait.count() + 1, 100)));
-      if (polled > 0) Take();
-      Reap();
-    }
-    return true;
-  }
-
   void Take() {
     char bytes[4096];
     const ssize_t count = read(master_, bytes, sizeof bytes);
@@ -124,8 +103,7 @@ class PtyTerminal {
     shown_.append(bytes, static_cast<std::size_t>(count));
     for (std::size_t at = shown_.find("\x1b[6n", from); at != std::string::npos;
          at = shown_.find("\x1b[6n", at + 1)) {
-      if (answers_ == Answers::kAtOnce) due_.push_back(Clock::now());
-      if (answers_ == Answers::kLate) due_.push_back(Clock::now() + kLateBy);
+      Type(kAnswer);
     }
   }
 
@@ -142,15 +120,15 @@ class PtyTerminal {
     }
     ended_ = true;
     exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    end_signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   }
 
-  Answers answers_;
   int master_ = -1;
   pid_t child_ = -1;
   bool ended_ = false;
   int exit_code_ = -1;
+  int end_signal_ = 0;
   std::string shown_;
-  std::vector<Clock::time_point> due_;  // when each answer is to be given, in order
 };
 
 }  // namespace tamrik::testing

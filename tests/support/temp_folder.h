@@ -1,5 +1,5 @@
 // A fresh folder under /tmp for one test, removed afterwards with everything
-// in it, and the few file helpers that the tests use to look into it. /tmp
+// in it; support/files.h has the helpers that look into it. /tmp
 // keeps the DOS form of its paths short, which matters because the program
 // falls back to the current directory when its own directory is longer than
 // 40 characters.
@@ -20,11 +20,9 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <set>
 #include <string>
+
+#include "support/files.h"
 
 namespace tamrik {
 
@@ -55,25 +53,5 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
-
-// The whole content of a file, byte for byte, or nothing when it does not exist.
-inline std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The names in a folder, sorted.
-inline std::set<std::string> Listing(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 }  // namespace tamrik

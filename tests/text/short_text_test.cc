@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 #include "support/text_helpers.h"
 
@@ -73,6 +74,23 @@ TEST(ShortText, ChainedJoinsAppendToTheirOwnResultAndLeaveNamedTextsAlone) {
   const std::string long_part(200, 'z');
   EXPECT_EQ(Str("a" + View(long_part) + View(long_part) + "b"),
             "a" + long_part + std::string(54, 'z'));
+}
+
+// The two ways a chain may be kept (short_text.h): copied into a text of its
+// own, or used up within the statement that made it. The copy must still
+// hold the chain once the statement that made it has ended and another
+// chain has been built over the same stack.
+TEST(ShortText, AChainIsKeptByValueOrUsedWithinItsStatement) {
+  const Text name = "NAME";
+  const Text copied = "SET " + name + '=' + "1";
+  const auto deduced = "SET " + name + '=' + "2";  // auto drops the reference: a Text
+  static_assert(std::is_same_v<decltype(deduced), const Text>);
+  const Text other = "ECHO " + name + '=' + "3";
+  EXPECT_EQ(Str(copied), "SET NAME=1");
+  EXPECT_EQ(Str(deduced), "SET NAME=2");
+  EXPECT_EQ(Str(other), "ECHO NAME=3");
+  const auto length_of = [](TextView text) { return text.Length(); };
+  EXPECT_EQ(length_of("SET " + name + '=' + "45"), 11u);
 }
 
 TEST(ShortText, StoringBetweenCapacitiesAndSelfAssignmentFromAView) {

@@ -18,44 +18,20 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/windows/win32.h"
+#include "support/batch_lines.h"
+#include "support/files.h"
 
 namespace tamrik::windows_test {
 
 namespace fs = std::filesystem;
 
-// The whole content of a file, byte for byte, or nothing when it does not exist.
-inline std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 inline void MakeReadOnly(const fs::path& path) {
   SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
-}
-
-// The names in a folder, sorted.
-inline std::vector<std::string> Listing(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class WindowsFolder {
@@ -191,25 +167,11 @@ inline std::string SaveErrorLevel(const std::string& file) {
 
 // The number that SaveErrorLevel wrote; -1 when the file is missing.
 inline int ErrorLevel(const fs::path& file) {
-  const std::optional<std::string> text = ReadFile(file);
-  if (!text || text->empty()) return -1;
-  return std::stoi(*text);
+  return SavedErrorLevel(ReadFile(file));
 }
 
-// Text for a batch line that reaches the program as `text`: "%" doubled, and
-// the characters that cmd.exe would act on escaped with "^". A quote is left
-// alone, since inside quotes cmd.exe would pass the "^" on.
-inline std::string BatchText(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    if (c == '%') {
-      escaped += "%%";
-      continue;
-    }
-    if (std::string("^&|<>()").find(c) != std::string::npos) escaped += '^';
-    escaped += c;
-  }
-  return escaped;
-}
+// What cmd.exe acts on in a batch line, escaped with "^" (BatchText). A
+// quote is left alone, since inside quotes cmd.exe would pass the "^" on.
+inline const std::string kCmdSpecials = "^&|<>()";
 
 }  // namespace tamrik::windows_test

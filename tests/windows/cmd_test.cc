@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,10 +21,6 @@ namespace {
 // The variable of the value tests: a name no other variable starts with, so
 // that "SET TAMRIKVALUE" shows it alone.
 const std::string kVariable = "TAMRIKVALUE";
-
-std::string Numbered(const char* stem, std::size_t i) {
-  return std::string(stem) + std::to_string(i) + ".TXT";
-}
 
 // SETVAR.BAT as tamrik.exe writes it for cmd.exe: the assignment in quotes,
 // and where it holds a "!", first the one for delayed expansion on, with
@@ -112,20 +109,20 @@ TEST(CmdExe, CallSetsTheValueOfEverySpecialExactly) {
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
-    lines.push_back("\"" + ProgramFile().string() + "\" /v" + BatchText(row.data) + " /n" +
-                    kVariable + " " + BatchText(row.more) + " /b@");
-    lines.push_back(SaveErrorLevel(Numbered("E", i)));
-    lines.push_back("COPY SETVAR.BAT " + Numbered("S", i) + " >NUL");
+    lines.push_back("\"" + ProgramFile().string() + "\" /v" + BatchText(row.data, kCmdSpecials) +
+                    " /n" + kVariable + " " + BatchText(row.more, kCmdSpecials) + " /b@");
+    lines.push_back(SaveErrorLevel(Numbered("", "E", i)));
+    lines.push_back("COPY SETVAR.BAT " + Numbered("", "S", i) + " >NUL");
     lines.push_back(CallLine(row.how));
-    lines.push_back(">" + Numbered("V", i) + " SET " + kVariable);
+    lines.push_back(">" + Numbered("", "V", i) + " SET " + kVariable);
   }
   RunBatch(folder.Path(), lines);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(ErrorLevel(folder / Numbered("E", i)), 0);
-    EXPECT_EQ(ReadFile(folder / Numbered("S", i)), WindowsBatchFile(kVariable, row.value));
-    EXPECT_EQ(ReadFile(folder / Numbered("V", i)), kVariable + "=" + row.value + "\r\n");
+    EXPECT_EQ(ErrorLevel(folder / Numbered("", "E", i)), 0);
+    EXPECT_EQ(ReadFile(folder / Numbered("", "S", i)), WindowsBatchFile(kVariable, row.value));
+    EXPECT_EQ(ReadFile(folder / Numbered("", "V", i)), kVariable + "=" + row.value + "\r\n");
   }
   // Neither a command nor a redirection ran.
   EXPECT_FALSE(fs::exists(folder / "b")) << "a redirection made a file";
@@ -219,23 +216,24 @@ TEST(CmdExe, SetsTheVariableOfEveryGoodExampleThroughCall) {
   const WindowsFolder folder;
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < examples.size(); ++i) {
-    lines.push_back("SET " + BatchText(examples[i].Variable()) + "=OLD");
-    lines.push_back("\"" + ProgramFile().string() + "\" " + BatchText(examples[i].command_tail) +
-                    " /b@");
-    lines.push_back(SaveErrorLevel(Numbered("E", i)));
-    lines.push_back("COPY SETVAR.BAT " + Numbered("S", i) + " >NUL");
+    lines.push_back("SET " + BatchText(examples[i].Variable(), kCmdSpecials) + "=OLD");
+    lines.push_back("\"" + ProgramFile().string() + "\" " +
+                    BatchText(examples[i].command_tail, kCmdSpecials) + " /b@");
+    lines.push_back(SaveErrorLevel(Numbered("", "E", i)));
+    lines.push_back("COPY SETVAR.BAT " + Numbered("", "S", i) + " >NUL");
     lines.push_back("CALL SETVAR.BAT");
-    lines.push_back(">" + Numbered("V", i) + " SET " + BatchText(examples[i].Variable()));
+    lines.push_back(">" + Numbered("", "V", i) + " SET " +
+                    BatchText(examples[i].Variable(), kCmdSpecials));
   }
   RunBatch(folder.Path(), lines);
   for (std::size_t i = 0; i < examples.size(); ++i) {
     const Example& example = examples[i];
     SCOPED_TRACE(example.name + ": " + example.command_tail);
-    EXPECT_EQ(ErrorLevel(folder / Numbered("E", i)), 0);
-    EXPECT_EQ(ReadFile(folder / Numbered("S", i)),
+    EXPECT_EQ(ErrorLevel(folder / Numbered("", "E", i)), 0);
+    EXPECT_EQ(ReadFile(folder / Numbered("", "S", i)),
               WindowsBatchFile(example.Variable(), example.Value()));
     // An empty value removes the variable.
-    EXPECT_EQ(ValueIn(ReadFile(folder / Numbered("V", i)).value_or(""), example.Variable()),
+    EXPECT_EQ(ValueIn(ReadFile(folder / Numbered("", "V", i)).value_or(""), example.Variable()),
               example.Value().empty() ? std::nullopt : std::optional(example.Value()));
   }
 }
@@ -281,8 +279,8 @@ TEST(CmdExe, ExitCodesDebugLogAndEarlierFiles) {
         example.NamesAPlace()) {
       continue;
     }
-    rows.push_back(
-        {example.name, BatchText(example.command_tail), 255, example.headline, example.detail, ""});
+    rows.push_back({example.name, BatchText(example.command_tail, kCmdSpecials), 255,
+                    example.headline, example.detail, ""});
   }
   const std::string old_batch = "REM from an earlier run\r\n";
   const std::string old_log = "an earlier log\r\n";
@@ -314,7 +312,7 @@ TEST(CmdExe, ExitCodesDebugLogAndEarlierFiles) {
               row.headline.empty() ? old_log : CrashRecord(row.headline, row.detail));
     EXPECT_EQ(ReadFile(dir / "SETVAR.BAT"),
               row.exit_code == 0 ? BatchFile(row.set_line) : old_batch);
-    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"DEBUG.TXT", "SETVAR.BAT", "tamrik.exe"}))
+    EXPECT_EQ(Listing(dir), (std::set<std::string>{"DEBUG.TXT", "SETVAR.BAT", "tamrik.exe"}))
         << "no temporary file stays";
   }
 }
@@ -403,9 +401,8 @@ TEST(WindowsProgram, ParametersComeInTheCodePageOrAreRefused) {
   }
 }
 
-// Where DEBUG.TXT cannot be made (a read-only one stands there), the run
-// ends with a run-time error whose number is the DOS error code, written to
-// standard output.
+// A read-only DEBUG.TXT blocks the log, so the failure can only show as a
+// run-time error on standard output, numbered with DOS's error code.
 TEST(CmdExe, RunTimeErrorWhenTheDebugLogCannotBeMade) {
   const WindowsFolder folder;
   fs::copy_file(ProgramFile(), folder / "tamrik.exe");

@@ -32,7 +32,7 @@ TEST(ConsoleInput, KeyWaitGivesTheCharacterOfTheKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::PtyTerminal terminal(ProbeCommand("key"), testing::Answers::kAtOnce);
+    testing::PtyTerminal terminal(ProbeCommand("key"));
     ASSERT_TRUE(terminal.WaitFor("Press a key")) << terminal.Shown();
     terminal.Type(c.typed);
     ASSERT_TRUE(terminal.WaitForEnd()) << terminal.Shown();
@@ -44,7 +44,7 @@ TEST(ConsoleInput, KeyWaitGivesTheCharacterOfTheKey) {
 // minute), and the next console output ends the run with exit code 255
 // before it shows anything.
 TEST(ConsoleInput, CtrlCEndsThePauseAndTheRunAtTheNextOutput) {
-  testing::PtyTerminal terminal(ProbeCommand("pause"), testing::Answers::kAtOnce);
+  testing::PtyTerminal terminal(ProbeCommand("pause"));
   ASSERT_TRUE(terminal.WaitFor("Pausing")) << terminal.Shown();
   terminal.Type("\x03");
   ASSERT_TRUE(terminal.WaitForEnd()) << terminal.Shown();

@@ -117,7 +117,7 @@ TEST(ConsoleScreen, MatchesTheEmulatedPc) {
 
     testing::PtyTerminal terminal("cd '" + folder.Path().string() + "' && WINEDEBUG=-all exec '" +
                                       wine + "' cmd /c SCREEN.BAT",
-                                  testing::Answers::kAtOnce, screen.columns, screen.lines);
+                                  screen.columns, screen.lines);
     ASSERT_TRUE(terminal.WaitForEnd()) << terminal.Shown();
     const std::optional<ConsoleCells> console = ReadCells(folder / "CELLS.BIN");
     ASSERT_TRUE(console.has_value()) << "no cells from the console";

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
-#include <vector>
 
 #include "platform/windows/state.h"
 #include "support/text_file_codes.h"
@@ -55,8 +55,7 @@ TEST_F(WindowsFiles, CreateFailuresGiveDosCodes) {
     EXPECT_EQ(CreateCode(Dos(c.file)), c.code) << c.name;
   }
   EXPECT_EQ(ReadFile(folder_ / "LOCKED.TXT"), "keep") << "a read-only file is not emptied";
-  EXPECT_EQ(Listing(folder_.Path()),
-            (std::vector<std::string>{"LOCKED.TXT", "NEW.TXT", "OUT", "SUB"}))
+  EXPECT_EQ(Listing(folder_.Path()), (std::set<std::string>{"LOCKED.TXT", "NEW.TXT", "OUT", "SUB"}))
       << "a refused creation makes nothing";
   EXPECT_TRUE(fs::exists(folder_ / "OUT" / "NEW.TXT"));
 }
@@ -75,7 +74,7 @@ TEST_F(WindowsFiles, TheNewFileTakesTheNameWholeOnClose) {
   Close(file, OnFailure::kRecord);
   ASSERT_EQ(TakeIoResult(), 0);
   EXPECT_EQ(ReadFile(folder_ / "SETVAR.BAT"), std::string(200, 'x') + "\r\n");
-  EXPECT_EQ(Listing(folder_.Path()), std::vector<std::string>{"SETVAR.BAT"});
+  EXPECT_EQ(Listing(folder_.Path()), std::set<std::string>{"SETVAR.BAT"});
 }
 
 TEST_F(WindowsFiles, AnAbandonedFileLeavesTheNameAsItWas) {
@@ -88,7 +87,7 @@ TEST_F(WindowsFiles, AnAbandonedFileLeavesTheNameAsItWas) {
   ASSERT_EQ(TakeIoResult(), 0);
   AbandonOpenFiles();
   EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), "an earlier log\r\n");
-  EXPECT_EQ(Listing(folder_.Path()), std::vector<std::string>{"DEBUG.TXT"});
+  EXPECT_EQ(Listing(folder_.Path()), std::set<std::string>{"DEBUG.TXT"});
 }
 
 TEST(WindowsErrors, MapOntoTheCodesADosProgramSees) {

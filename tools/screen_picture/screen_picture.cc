@@ -35,9 +35,10 @@ namespace {
 using namespace tamrik;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr unsigned kColumns = 80, kRows = 25;
+using emulated::kScreenColumns;
+constexpr unsigned kRows = 25;
 constexpr unsigned kGlyphWidth = 8, kGlyphHeight = 16;
-constexpr unsigned kWidth = kColumns * kGlyphWidth, kHeight = kRows * kGlyphHeight;
+constexpr unsigned kWidth = kScreenColumns * kGlyphWidth, kHeight = kRows * kGlyphHeight;
 // Four bits a pixel: two pixels a byte, and a filter-type byte before each row.
 constexpr unsigned kRowBytes = 1 + kWidth / 2;
 
@@ -103,9 +104,8 @@ Bytes DrawScreen(const emulated::PcState& pc, const Font& font) {
   Bytes rows(std::size_t{kRowBytes} * kHeight, 0);
   const std::uint16_t segment = emulated::ScreenSegment(pc);
   for (unsigned row = 0; row < kRows; ++row) {
-    for (unsigned column = 0; column < kColumns; ++column) {
-      const auto offset = static_cast<std::uint16_t>((row * kColumns + column) * 2);
-      const std::uint16_t cell = emulated::ReadWord(pc, segment, offset);
+    for (unsigned column = 0; column < kScreenColumns; ++column) {
+      const std::uint16_t cell = emulated::ReadWord(pc, segment, emulated::CellOffset(row, column));
       const unsigned character = cell & 0xFF, attribute = cell >> 8;
       const unsigned foreground = attribute & 0x0F, background = attribute >> 4;
       for (unsigned line = 0; line < kGlyphHeight; ++line) {
@@ -298,9 +298,7 @@ int main(int argc, char** argv) {
   setup.cursor_row = kRows;
   setup.log_events = false;
   emulated::Emulated().program_path = "C:\\TOOLS\\TAMRIK.EXE";
-  host::Runtime& run = host::Host();
-  run.real_time = false;
-  run.instead_of_exit = DrawWhenTheProgramEnds;
+  host::Host().instead_of_exit = DrawWhenTheProgramEnds;
   emulated::StartProgramPc(setup);
   ProgramEntry();
 }

@@ -16,8 +16,6 @@ namespace tamrik::emulated {
 
 namespace {
 
-constexpr unsigned kColumns = 80;
-
 unsigned Column() {
   return ReadByte(Pc(), kBiosDataSegment, kBdaCursorColumn);
 }
@@ -33,7 +31,7 @@ void SetCursor(unsigned column, unsigned row) {
 void Fill(unsigned from_cell, unsigned to_cell, std::uint8_t attribute) {
   const std::uint16_t blank = platform::MakeWord(attribute, ' ');
   for (unsigned cell = from_cell; cell < to_cell; ++cell) {
-    StoreWord(Pc(), ScreenSegment(Pc()), static_cast<std::uint16_t>(cell * 2), blank);
+    StoreWord(Pc(), ScreenSegment(Pc()), CellOffset(0, cell), blank);
   }
 }
 
@@ -45,11 +43,11 @@ void LineFeed() {
     return;
   }
   const std::uint16_t segment = ScreenSegment(Pc());
-  for (unsigned cell = 0; cell < (rows - 1) * kColumns; ++cell) {
-    const auto below = static_cast<std::uint16_t>((cell + kColumns) * 2);
-    StoreWord(Pc(), segment, static_cast<std::uint16_t>(cell * 2), ReadWord(Pc(), segment, below));
+  for (unsigned cell = 0; cell < (rows - 1) * kScreenColumns; ++cell) {
+    const auto below = CellOffset(1, cell);
+    StoreWord(Pc(), segment, CellOffset(0, cell), ReadWord(Pc(), segment, below));
   }
-  Fill((rows - 1) * kColumns, rows * kColumns, Pc().text_attr);
+  Fill((rows - 1) * kScreenColumns, rows * kScreenColumns, Pc().text_attr);
 }
 
 void PutChar(char c) {
@@ -69,10 +67,10 @@ void PutChar(char c) {
     default:
       break;
   }
-  const auto offset = static_cast<std::uint16_t>((Row() * kColumns + Column()) * 2);
+  const auto offset = CellOffset(Row(), Column());
   StoreWord(Pc(), ScreenSegment(Pc()), offset,
             platform::MakeWord(Pc().text_attr, static_cast<std::uint8_t>(c)));
-  if (Column() + 1 < kColumns) {
+  if (Column() + 1 < kScreenColumns) {
     SetCursor(Column() + 1, Row());
   } else {
     SetCursor(0, Row());
@@ -94,14 +92,14 @@ void StartConsole() {
     mode = 3;
     StoreByte(pc, kBiosDataSegment, kBdaVideoMode, mode);
     StoreByte(pc, kBiosDataSegment, kBdaVideoFlags, 0);
-    Fill(0, pc.console_rows * kColumns, 0x07);
+    Fill(0, pc.console_rows * kScreenColumns, 0x07);
     // Setting a mode brings back its 25 rows, as a BIOS does.
     StoreByte(pc, kBiosDataSegment, kBdaRows, 24);
     pc.console_rows = 25;
     SetCursor(0, 0);
   }
   pc.startup_mode = static_cast<std::uint16_t>(mode + (pc.console_rows > 25 ? 256 : 0));
-  const auto under_cursor = static_cast<std::uint16_t>((Row() * kColumns + Column()) * 2 + 1);
+  const auto under_cursor = static_cast<std::uint16_t>(CellOffset(Row(), Column()) + 1);
   pc.text_attr = ReadByte(pc, ScreenSegment(pc), under_cursor) & 0x7F;
 }
 
@@ -147,8 +145,9 @@ void WriteConsoleLineEnd() {
 }
 
 void ClearToEndOfLine() {
-  const unsigned row_start = emulated::Row() * emulated::kColumns;
-  emulated::Fill(row_start + emulated::Column(), row_start + emulated::kColumns, Pc().text_attr);
+  const unsigned row_start = emulated::Row() * emulated::kScreenColumns;
+  emulated::Fill(row_start + emulated::Column(), row_start + emulated::kScreenColumns,
+                 Pc().text_attr);
   emulated::ShowScreen();
 }
 
@@ -157,7 +156,7 @@ void AnswerOnStandardOutput() {
 }
 
 void ClearScreen() {
-  emulated::Fill(0, Pc().console_rows * emulated::kColumns, Pc().text_attr);
+  emulated::Fill(0, Pc().console_rows * emulated::kScreenColumns, Pc().text_attr);
   emulated::SetCursor(0, 0);
   emulated::LogEvent(emulated::EventKind::kClearScreen, Pc().text_attr);
   if (Emulated().presenter != nullptr) Emulated().presenter->ScreenCleared(Pc());
@@ -176,7 +175,7 @@ std::uint8_t CursorRow() {
 void ShowTextScreen() {}
 
 void MoveCursor(std::uint8_t column, std::uint8_t row) {
-  if (column < 1 || column > emulated::kColumns || row < 1 || row > Pc().console_rows) return;
+  if (column < 1 || column > emulated::kScreenColumns || row < 1 || row > Pc().console_rows) return;
   emulated::SetCursor(column - 1u, row - 1u);
   emulated::ShowScreen();
 }

@@ -111,6 +111,13 @@ std::uint16_t ScreenSegment(const PcState& pc) {
   return ReadByte(pc, kBiosDataSegment, kBdaVideoMode) == 7 ? kMonochromeSegment : kColourSegment;
 }
 
+bool TakeTypedKey(char& key) {
+  PcState& pc = Pc();
+  if (pc.typed_taken >= pc.typed_count) return false;
+  key = pc.typed_keys[pc.typed_taken++];
+  return true;
+}
+
 unsigned ConsoleRows(const PcSetup& setup) {
   if (!HasEgaBios(setup.adapter)) return 25;
   return setup.rows_byte == 255 ? 255u : setup.rows_byte + 1u;
@@ -126,8 +133,9 @@ void ResetPc(PcState& pc, const PcSetup& setup) {
   pc.text_attr = setup.screen_attr;
   pc.console_rows = 25;
   pc.startup_mode = 0;
-  pc.check_failed = false;
   pc.events_dropped = false;
+  pc.typed_count = 0;
+  pc.typed_taken = 0;
   pc.event_count = 0;
 
   for (std::uint16_t vector = 0; vector < 256; ++vector) {
@@ -135,14 +143,14 @@ void ResetPc(PcState& pc, const PcSetup& setup) {
     StoreWord(pc, 0, static_cast<std::uint16_t>(vector * 4 + 2), kBiosCodeSegment);
   }
   const bool mouse = setup.mouse != Mouse::kNone;
-  StoreWord(pc, 0, 0x33 * 4, mouse ? kMouseDriverOffset : 0);
-  StoreWord(pc, 0, 0x33 * 4 + 2, mouse ? kMouseDriverSegment : 0);
+  StoreWord(pc, 0, kMouseDriver * 4, mouse ? kMouseDriverOffset : 0);
+  StoreWord(pc, 0, kMouseDriver * 4 + 2, mouse ? kMouseDriverSegment : 0);
 
   const auto mode = static_cast<std::uint8_t>(setup.video_mode & 0x7F);
   const bool mono = (mode == 7);
   StoreByte(pc, kBiosDataSegment, kBdaVideoMode, mode);
   StoreByte(pc, kBiosDataSegment, kBdaVideoFlags, setup.video_mode & 0x80);
-  StoreWord(pc, kBiosDataSegment, kBdaColumns, 80);
+  StoreWord(pc, kBiosDataSegment, kBdaColumns, kScreenColumns);
   StoreByte(pc, kBiosDataSegment, kBdaCursorColumn,
             static_cast<std::uint8_t>(setup.cursor_column - 1));
   StoreByte(pc, kBiosDataSegment, kBdaCursorRow, static_cast<std::uint8_t>(setup.cursor_row - 1));
@@ -152,8 +160,8 @@ void ResetPc(PcState& pc, const PcSetup& setup) {
 
   const unsigned rows = ConsoleRows(setup);
   const std::uint16_t blank = MakeWord(setup.screen_attr, ' ');
-  for (unsigned cell = 0; cell < rows * 80; ++cell) {
-    StoreWord(pc, ScreenSegment(pc), static_cast<std::uint16_t>(cell * 2), blank);
+  for (unsigned cell = 0; cell < rows * kScreenColumns; ++cell) {
+    StoreWord(pc, ScreenSegment(pc), CellOffset(0, cell), blank);
   }
   pc.screen_changed = false;
 }
@@ -209,8 +217,8 @@ void CallInterrupt(std::uint8_t number, Registers& registers) {
   event.kind = EventKind::kInterrupt;
   event.interrupt = number;
   event.before = registers;
-  if (number == 0x10) emulated::VideoBios(Pc(), registers);
-  if (number == 0x33) emulated::MouseDriver(Pc(), registers);
+  if (number == kVideoBios) emulated::VideoBios(Pc(), registers);
+  if (number == kMouseDriver) emulated::MouseDriver(Pc(), registers);
   event.after = registers;
   emulated::LogEvent(event);
 }

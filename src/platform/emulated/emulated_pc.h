@@ -41,6 +41,10 @@ struct PcSetup {
   // Tests read what the program asked of the machine; the program itself
   // has no use for the log.
   bool log_events = true;
+  // A program run waits out its pauses and its key waits on the terminal; a
+  // test's PC runs on no clock at all: pauses are only logged, and a key
+  // wait with nothing typed ahead is answered with 0 at once.
+  bool real_time = false;
 };
 
 // The rows the console uses: the BIOS byte plus one on EGA and VGA, which
@@ -48,6 +52,7 @@ struct PcSetup {
 unsigned ConsoleRows(const PcSetup& setup);
 
 // The PC's fixed addresses (machine.h), under the names the emulation uses.
+using platform::CellOffset;
 using platform::kBdaColumns;
 using platform::kBdaCursorColumn;
 using platform::kBdaCursorEnd;
@@ -58,11 +63,12 @@ using platform::kBdaVideoFlags;
 using platform::kBdaVideoMode;
 using platform::kBiosDataSegment;
 using platform::kColourSegment;
+using platform::kCursorHidden;
 using platform::kMonochromeSegment;
+using platform::kMouseDriver;
+using platform::kScreenColumns;
 using platform::kStatusPort;
-
-// Bit 5 of the cursor start line hides the cursor.
-inline constexpr std::uint8_t kCursorHidden = 0x20;
+using platform::kVideoBios;
 
 // What port 3DAh shows on successive reads, round and round: display (bits 0
 // and 3 clear), horizontal retrace (bit 0 set) and vertical retrace (bits 0
@@ -115,12 +121,14 @@ struct PcState {
   std::uint8_t text_attr;
   std::uint8_t console_rows;
   std::uint16_t startup_mode;
-  // Set when a check inside a test's emulated run failed (see emulated_run.h).
-  bool check_failed;
   bool events_dropped;  // the log was full and later events were not kept
   // Set by the first store that changes a byte of text screen memory after
   // start-up: until then nothing has been drawn that anyone must be shown.
   bool screen_changed;
+  // Keys typed before the program asked for one, as in the BIOS's keyboard
+  // buffer; a key wait takes these first. Only a test types ahead this way.
+  char typed_keys[16];
+  std::uint8_t typed_count, typed_taken;
   std::size_t event_count;
   Event events[kEventCapacity];
 };
@@ -147,6 +155,10 @@ std::uint8_t ReadByte(const PcState& pc, std::uint16_t segment, std::uint16_t of
 std::uint16_t ReadWord(const PcState& pc, std::uint16_t segment, std::uint16_t offset);
 void StoreByte(PcState& pc, std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
 void StoreWord(PcState& pc, std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
+
+// Takes the next key typed ahead into the PC's keyboard buffer; false when
+// it is empty.
+bool TakeTypedKey(char& key);
 
 // The segment of the text screen in the current mode: B000h in mode 7, else B800h.
 std::uint16_t ScreenSegment(const PcState& pc);

@@ -26,7 +26,7 @@ class PlainPresenter final : public Presenter, private ScreenMirror {
 
   void ScreenCleared(const PcState& pc) override {
     for (unsigned row = 0; row < rows_; ++row) {
-      for (unsigned column = 0; column < kColumns; ++column) {
+      for (unsigned column = 0; column < kScreenColumns; ++column) {
         Shown(row, column) = Cell(pc, row, column);
       }
     }
@@ -37,7 +37,7 @@ class PlainPresenter final : public Presenter, private ScreenMirror {
 
   void Finish(const PcState& pc) override {
     for (unsigned row = 0; row < rows_; ++row) {
-      for (unsigned column = 0; column < kColumns; ++column) {
+      for (unsigned column = 0; column < kScreenColumns; ++column) {
         if (platform::LowByte(Cell(pc, row, column)) != platform::LowByte(Shown(row, column))) {
           EmitRowText(pc, row);
           break;
@@ -50,7 +50,7 @@ class PlainPresenter final : public Presenter, private ScreenMirror {
  private:
   void EmitRowText(const PcState& pc, unsigned row) {
     std::string text;
-    for (unsigned column = 0; column < kColumns; ++column) {
+    for (unsigned column = 0; column < kScreenColumns; ++column) {
       const std::uint16_t cell = Cell(pc, row, column);
       text += static_cast<char>(platform::LowByte(cell));
       Shown(row, column) = cell;

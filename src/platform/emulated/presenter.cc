@@ -9,10 +9,8 @@ namespace tamrik::emulated {
 
 namespace {
 
-constexpr unsigned kColumns = 80;
-
 std::uint16_t CellAt(const PcState& pc, unsigned row, unsigned column) {
-  return ReadWord(pc, ScreenSegment(pc), static_cast<std::uint16_t>((row * kColumns + column) * 2));
+  return ReadWord(pc, ScreenSegment(pc), CellOffset(row, column));
 }
 
 bool CursorHidden(const PcState& pc) {
@@ -25,19 +23,19 @@ ScreenMirror::ScreenMirror(ByteSink sink, const PcState& pc, std::uint16_t blank
     : sink_(std::move(sink)),
       rows_(pc.console_rows),
       blank_(blank),
-      shown_(rows_ * kColumns, blank) {}
+      shown_(rows_ * kScreenColumns, blank) {}
 
 std::uint16_t ScreenMirror::Cell(const PcState& pc, unsigned row, unsigned column) const {
   return CellAt(pc, row, column);
 }
 
 void ScreenMirror::MirrorScrolledUp() {
-  std::copy(shown_.begin() + kColumns, shown_.end(), shown_.begin());
-  std::fill(shown_.end() - kColumns, shown_.end(), blank_);
+  std::copy(shown_.begin() + kScreenColumns, shown_.end(), shown_.begin());
+  std::fill(shown_.end() - kScreenColumns, shown_.end(), blank_);
 }
 
 void ScreenMirror::ForgetFrom(unsigned row) {
-  std::fill(shown_.begin() + row * kColumns, shown_.end(), blank_);
+  std::fill(shown_.begin() + row * kScreenColumns, shown_.end(), blank_);
 }
 
 void ScreenMirror::Flush() {

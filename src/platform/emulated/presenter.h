@@ -61,7 +61,6 @@ std::unique_ptr<Presenter> MakePlainPresenter(ByteSink sink, const PcState& pc,
 // into one write.
 class ScreenMirror {
  protected:
-  static constexpr unsigned kColumns = 80;
   // A blank in light grey on black, which a terminal shows in its own
   // colours: every cell of the start-up screen.
   static constexpr std::uint16_t kDefaultBlank = 0x0720;
@@ -72,7 +71,9 @@ class ScreenMirror {
   ScreenMirror(ByteSink sink, const PcState& pc, std::uint16_t blank = kDefaultBlank);
 
   std::uint16_t Cell(const PcState& pc, unsigned row, unsigned column) const;
-  std::uint16_t& Shown(unsigned row, unsigned column) { return shown_[row * kColumns + column]; }
+  std::uint16_t& Shown(unsigned row, unsigned column) {
+    return shown_[row * kScreenColumns + column];
+  }
   // The shown rows moved up one, as the screen scrolls; the bottom row is blank.
   void MirrorScrolledUp();
   // Forgets what was shown of `row` and the rows below it.

@@ -25,8 +25,8 @@ class RowsBelow {
  protected:
   // `width`: the display's columns, of which a row uses at most 80.
   explicit RowsBelow(unsigned width)
-      : width_(std::clamp(width, 1u, kRowCells)),
-        lines_per_row_((kRowCells + width_ - 1) / width_) {}
+      : width_(std::clamp(width, 1u, kScreenColumns)),
+        lines_per_row_((kScreenColumns + width_ - 1) / width_) {}
   virtual ~RowsBelow() = default;
 
   // Whether the display can still move to `line`.
@@ -39,7 +39,7 @@ class RowsBelow {
   Place CursorPlace(const PcState& pc) const {
     const unsigned row = ReadByte(pc, kBiosDataSegment, kBdaCursorRow);
     const unsigned column = ReadByte(pc, kBiosDataSegment, kBdaCursorColumn);
-    return PlaceOf(row, std::min(column, kRowCells - 1));
+    return PlaceOf(row, std::min(column, kScreenColumns - 1));
   }
 
   // The emulated screen scrolled up a row: its rows move down the display by
@@ -62,7 +62,7 @@ class RowsBelow {
   // Whether a cell of `row` for which `changed(column)` holds lies out of reach.
   template <typename Changed>
   bool OutOfReach(unsigned row, Changed changed) const {
-    for (unsigned column = 0; column < kRowCells; ++column) {
+    for (unsigned column = 0; column < kScreenColumns; ++column) {
       if (changed(column) && !Reachable(PlaceOf(row, column).line)) return true;
     }
     return false;
@@ -80,8 +80,6 @@ class RowsBelow {
     }
     return prompt;
   }
-
-  static constexpr unsigned kRowCells = 80;
 
   unsigned width_;          // display columns that a row uses: at most 80
   unsigned lines_per_row_;  // display lines that a row takes

@@ -26,6 +26,8 @@ PcState& StartTargetPc(bool colour, std::uint8_t screen_attr) {
   setup.mouse = Mouse::kNone;
   setup.screen_attr = screen_attr;
   setup.log_events = false;
+  // A program's pauses and key waits take real time; a test PC only logs them.
+  setup.real_time = true;
   return StartProgramPc(setup);
 }
 

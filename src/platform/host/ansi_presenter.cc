@@ -112,7 +112,7 @@ class AnsiPresenter final : public Presenter,
               row, [&](unsigned column) { return Cell(pc, row, column) != Shown(row, column); })) {
         DrawBelow(row);
       }
-      for (unsigned column = 0; column < kColumns; ++column) {
+      for (unsigned column = 0; column < kScreenColumns; ++column) {
         const std::uint16_t cell = Cell(pc, row, column);
         std::uint16_t& shown = Shown(row, column);
         if (cell == shown) continue;

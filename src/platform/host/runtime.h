@@ -1,22 +1,19 @@
 // The host run-time: what the host's own hooks draw on beyond what every
-// emulated target keeps (emulated/runtime.h), filled in either by the
-// program's start-up (start.h, from the real terminal and the process's
-// arguments) or by the test harness (nothing shown, no waiting).
+// emulated target keeps (emulated/runtime.h), filled in by the program's
+// start-up (start.h) from the real terminal and the process. A driver that
+// runs the program inside a process of its own (the test harness, the fuzz
+// target) sets only the exit hook; everything else it needs is a property of
+// the emulated PC it builds (emulated_pc.h).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "platform/emulated/runtime.h"
 
 namespace tamrik::host {
 
 struct Runtime {
-  bool real_time = true;  // false: Pause and ReadKey only log, never wait
-  int key_fd = -1;        // the terminal that keys are read from; -1 for none
-  std::string keys;       // typed ahead: ReadKey answers these first
-  std::size_t next_key = 0;
+  int key_fd = -1;  // the terminal that keys are read from; -1 for none
   // Whether standard output is the terminal that the presenter shows, so
   // that the run-time error line goes through the console as it does on DOS;
   // asked only when that line is written. Null: never.
@@ -25,16 +22,13 @@ struct Runtime {
   // them, names in any case); when set, it stands instead of the run state's
   // `environment`, which the test harness fills.
   const char* const* process_environment = nullptr;
-  // Runs last, right before the process ends.
-  void (*before_exit)() = nullptr;
-  // When set, the end of the program hands the exit code here instead of
-  // ending the process; the exit procedures have run already. It must not
-  // return: a driver that runs the program many times in one process (the
-  // fuzz target) jumps back to where it started the run.
+  // The one seam for a driver of the program: when set, the end of the
+  // program hands the exit code here instead of ending the process, once the
+  // exit procedures have run and the screen is finished. It must not return:
+  // the test harness ends its child process with the code, the fuzz target
+  // jumps back to where it started the run. Without it the process ends, by
+  // SIGINT after Ctrl-C as POSIX programs do, else with the code.
   void (*instead_of_exit)(std::uint8_t exit_code) = nullptr;
-  // After Ctrl-C the process ends by SIGINT, as POSIX programs do; the
-  // emulated runs of the tests keep DOS's exit code 255.
-  bool ctrl_c_ends_by_signal = false;
 };
 
 Runtime& Host();

@@ -101,8 +101,6 @@ void StartHost(int argc, const char* const* argv) {
   state.presenter = terminal;
   Runtime& run = Host();
   run.standard_output_on_console = [] { return terminal->ShowsStandardOutput(pc); };
-  run.real_time = true;
-  run.ctrl_c_ends_by_signal = true;
   UseEnvironmentEncoding();
   std::string tail;
   std::string refused;

@@ -52,14 +52,13 @@ Text CodeAddress(const void* return_address) {
 
 void Terminate(std::uint8_t exit_code) {
   if (Emulated().presenter != nullptr) Emulated().presenter->Finish(emulated::Pc());
-  if (Host().before_exit != nullptr) Host().before_exit();
   if (Host().instead_of_exit != nullptr) Host().instead_of_exit(exit_code);
   std::fflush(stdout);
   std::fflush(stderr);
   // After Ctrl-C, once everything is put back, the process ends by SIGINT,
   // so that a calling shell stops its loop as it does for any program; DOS
   // ends with 255 here, and so do SIGTERM and SIGHUP.
-  if (Host().ctrl_c_ends_by_signal && host::CtrlCPressed()) {
+  if (host::CtrlCPressed()) {
     std::signal(SIGINT, SIG_DFL);
     sigset_t interrupt;
     sigemptyset(&interrupt);

@@ -15,8 +15,6 @@ namespace tamrik::host {
 
 namespace {
 
-constexpr unsigned kColumns = 80;
-
 // Everything goes out, however the terminal takes it in pieces; a terminal
 // that has gone away takes nothing more.
 emulated::ByteSink WriterTo(int fd) {
@@ -57,7 +55,7 @@ std::unique_ptr<Presenter> TerminalPresenter::Open(const PcState& pc) {
   if (fd >= 0 && tcgetpgrp(fd) == getpgrp()) {
     winsize size{};
     if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
-      size.ws_col = 80;
+      size.ws_col = emulated::kScreenColumns;
       size.ws_row = 25;
     }
     terminal_fd_ = fd;
@@ -65,7 +63,7 @@ std::unique_ptr<Presenter> TerminalPresenter::Open(const PcState& pc) {
     return MakePresenter(fd, style_, size.ws_col, size.ws_row, pc);
   }
   if (fd >= 0) close(fd);
-  return MakePresenter(STDERR_FILENO, PresenterStyle::kPlain, kColumns, 0, pc);
+  return MakePresenter(STDERR_FILENO, PresenterStyle::kPlain, emulated::kScreenColumns, 0, pc);
 }
 
 bool TerminalPresenter::ShowsStandardOutput(const PcState& pc) {

@@ -173,12 +173,9 @@ using host::Host;
 
 char ReadKey() {
   emulated::ShowScreen();
-  host::Runtime& run = Host();
   char key = 0;
-  if (run.next_key < run.keys.size()) {
-    key = run.keys[run.next_key++];
-  } else if (run.real_time && run.key_fd >= 0) {
-    key = host::ReadTerminalKey(run.key_fd);
+  if (!emulated::TakeTypedKey(key) && emulated::Pc().setup.real_time && Host().key_fd >= 0) {
+    key = host::ReadTerminalKey(Host().key_fd);
   }
   emulated::LogEvent(emulated::EventKind::kReadKey, static_cast<unsigned char>(key));
   return key;
@@ -195,7 +192,7 @@ void ToneOff() {
 
 void Pause(std::uint16_t milliseconds) {
   emulated::LogEvent(emulated::EventKind::kPause, milliseconds);
-  if (!Host().real_time) return;
+  if (!emulated::Pc().setup.real_time) return;
   emulated::ShowScreen();
   // A stop request cuts the pause short; the next console output acts on it.
   host::WaitUnlessStopped(-1, milliseconds);

@@ -24,6 +24,8 @@ namespace tamrik::windows {
 
 namespace {
 
+using emulated::CellOffset;
+using emulated::kScreenColumns;
 using emulated::PcState;
 
 CONSOLE_SCREEN_BUFFER_INFO BufferInfo(HANDLE output) {
@@ -148,7 +150,7 @@ class ConsolePresenter final : public emulated::Presenter,
   // when any cell of it changed.
   void DrawPart(const PcState& pc, unsigned row, unsigned part) {
     const unsigned from = part * width_;
-    const unsigned to = std::min(from + width_, kColumns);
+    const unsigned to = std::min(from + width_, kScreenColumns);
     bool changed = false;
     for (unsigned column = from; column < to; ++column) {
       changed = changed || Cell(pc, row, column) != Shown(row, column);
