@@ -166,9 +166,10 @@ TEST(CmdExe, CallSetsTheValueWithDelayedExpansionOnAndOff) {
   const WindowsFolder folder;
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    lines.push_back("\"" + ProgramFile().string() + "\" /v" + BatchText(rows[i].data) + " /n" +
-                    kVariable + " " + BatchText(rows[i].more) + " /b@");
-    lines.push_back(SaveErrorLevel(Numbered("E", i)));
+    lines.push_back("\"" + ProgramFile().string() + "\" /v" +
+                    BatchText(rows[i].data, kCmdSpecials) + " /n" + kVariable + " " +
+                    BatchText(rows[i].more, kCmdSpecials) + " /b@");
+    lines.push_back(SaveErrorLevel(Numbered("", "E", i)));
     lines.push_back("COPY SETVAR.BAT S" + std::to_string(i) + ".BAT >NUL");
   }
   for (const bool delayed : {false, true}) {
@@ -185,7 +186,7 @@ TEST(CmdExe, CallSetsTheValueWithDelayedExpansionOnAndOff) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(ErrorLevel(folder / Numbered("E", i)), 0);
+    EXPECT_EQ(ErrorLevel(folder / Numbered("", "E", i)), 0);
     EXPECT_EQ(ReadFile(folder / ("S" + std::to_string(i) + ".BAT")),
               WindowsBatchFile(kVariable, row.value));
     for (const bool delayed : {false, true}) {
@@ -360,12 +361,9 @@ TEST(CmdExe, RedirectedTextGoesToStandardOutputOrError) {
       EXPECT_EQ(out, row.out);
     }
     EXPECT_EQ(ReadFile(folder / "ERR.TXT"), row.err);
-    const std::vector<std::string> written = Listing(folder);
-    const bool wrote_setvar =
-        std::find(written.begin(), written.end(), "SETVAR.BAT") != written.end();
-    EXPECT_EQ(wrote_setvar, std::string(row.parameters) == "/v1 /b@");
-    EXPECT_EQ(std::find(written.begin(), written.end(), "DEBUG.TXT") != written.end(),
-              row.exit_code == 255 && !row.err.empty());
+    const std::set<std::string> written = Listing(folder);
+    EXPECT_EQ(written.count("SETVAR.BAT") == 1, std::string(row.parameters) == "/v1 /b@");
+    EXPECT_EQ(written.count("DEBUG.TXT") == 1, row.exit_code == 255 && !row.err.empty());
   }
 }
 
