@@ -22,7 +22,7 @@ std::vector<Outcome> RunSideBySide(const std::vector<std::pair<fs::path, std::st
   std::vector<std::future<Outcome>> started;
   for (const auto& [folder, line] : runs) {
     started.push_back(std::async(std::launch::async, RunTamrik, folder, Words(line),
-                                 std::vector<std::string>{"NullDir=1"}, kProgram));
+                                 std::vector<std::string>{"NullDir=1"}, kProgram, RunAs::kUser));
   }
   std::vector<Outcome> outcomes;
   for (auto& run : started) outcomes.push_back(run.get());

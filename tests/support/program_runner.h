@@ -52,11 +52,17 @@ struct Outcome {
   std::string standard_error;
 };
 
+// Who runs the program. The tests mean an ordinary user, whoever runs them;
+// root puts its files elsewhere. The one that the tests' own user is not
+// comes from a user namespace (unshare), whose root or user is the tests'
+// user seen under another number, with the same rights on its files.
+enum class RunAs { kUser, kRoot };
+
 // Runs `program` with `arguments` in `folder`, in its own session (so there is
 // no controlling terminal) and with exactly the environment `environment`.
 inline Outcome RunTamrik(const fs::path& folder, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment = {"NullDir=1"},
-                         const std::string& program = kProgram) {
+                         const std::string& program = kProgram, RunAs who = RunAs::kUser) {
   Outcome outcome;
   char output_name[] = "/tmp/tamrik-stdout-XXXXXX";
   char error_name[] = "/tmp/tamrik-stderr-XXXXXX";
@@ -64,7 +70,16 @@ inline Outcome RunTamrik(const fs::path& folder, const std::vector<std::string>&
   const int error_fd = mkstemp(error_name);
   if (output_fd < 0 || error_fd < 0) return outcome;
 
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  std::vector<std::string> user_namespace;
+  const bool root = geteuid() == 0;
+  if (root && who == RunAs::kUser) {
+    user_namespace = {"unshare", "--map-user=1000", "--map-group=1000", "--"};
+  } else if (!root && who == RunAs::kRoot) {
+    user_namespace = {"unshare", "--map-root-user", "--"};
+  }
+  std::vector<char*> argv;
+  for (std::string& word : user_namespace) argv.push_back(word.data());
+  argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> envp;
@@ -82,7 +97,8 @@ inline Outcome RunTamrik(const fs::path& folder, const std::vector<std::string>&
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
 
   pid_t child = -1;
-  if (posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0) {
+  const std::string file = user_namespace.empty() ? program : "/usr/bin/unshare";
+  if (posix_spawn(&child, file.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
