@@ -102,7 +102,10 @@ void ReadBoth(int output_fd, int error_fd, std::string& output, std::string& err
 // Runs the program in `folder` without a terminal, as a batch job would. Its
 // output goes through pipes, which a file-size limit does not touch.
 Ended RunAlone(const fs::path& folder, const std::string& command_line, const Launch& launch = {}) {
-  std::vector<std::string> argv{launch.program.string()};
+  // An ordinary user runs it; as nobody, the child drops root itself.
+  std::vector<std::string> argv =
+      launch.unprivileged ? std::vector<std::string>{} : RunAsWords(RunAs::kUser);
+  argv.push_back(launch.program.string());
   for (const std::string& word : Words(command_line)) argv.push_back(word);
   const std::vector<char*> arguments = Pointers(argv);
   const std::vector<char*> environment = Pointers(launch.environment);

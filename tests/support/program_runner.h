@@ -58,6 +58,16 @@ struct Outcome {
 // user seen under another number, with the same rights on its files.
 enum class RunAs { kUser, kRoot };
 
+// The words to put before a command line so that `who` runs it: none when
+// the tests' own user is that already.
+inline std::vector<std::string> RunAsWords(RunAs who) {
+  const bool root = geteuid() == 0;
+  if (root && who == RunAs::kUser)
+    return {"/usr/bin/unshare", "--map-user=1000", "--map-group=1000", "--"};
+  if (!root && who == RunAs::kRoot) return {"/usr/bin/unshare", "--map-root-user", "--"};
+  return {};
+}
+
 // Runs `program` with `arguments` in `folder`, in its own session (so there is
 // no controlling terminal) and with exactly the environment `environment`.
 inline Outcome RunTamrik(const fs::path& folder, const std::vector<std::string>& arguments,
@@ -70,13 +80,7 @@ inline Outcome RunTamrik(const fs::path& folder, const std::vector<std::string>&
   const int error_fd = mkstemp(error_name);
   if (output_fd < 0 || error_fd < 0) return outcome;
 
-  std::vector<std::string> user_namespace;
-  const bool root = geteuid() == 0;
-  if (root && who == RunAs::kUser) {
-    user_namespace = {"unshare", "--map-user=1000", "--map-group=1000", "--"};
-  } else if (!root && who == RunAs::kRoot) {
-    user_namespace = {"unshare", "--map-root-user", "--"};
-  }
+  std::vector<std::string> user_namespace = RunAsWords(who);
   std::vector<char*> argv;
   for (std::string& word : user_namespace) argv.push_back(word.data());
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -97,8 +101,8 @@ inline Outcome RunTamrik(const fs::path& folder, const std::vector<std::string>&
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
 
   pid_t child = -1;
-  const std::string file = user_namespace.empty() ? program : "/usr/bin/unshare";
-  if (posix_spawn(&child, file.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0) {
+  const char* file = argv.front();
+  if (posix_spawn(&child, file, &actions, &attributes, argv.data(), envp.data()) == 0) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
