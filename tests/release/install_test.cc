@@ -21,11 +21,12 @@ namespace {
 
 using testing::RunTamrik;
 
-// Installs this build into `prefix`; false (with cmake's output as a test
-// failure) when that fails.
+// Installs this build into `prefix`, stripped as the README's install line
+// does; false (with cmake's output as a test failure) when that fails.
 bool InstallInto(const TempFolder& prefix) {
-  const ShellResult install = Shell(Quoted(CMAKE_COMMAND) + " --install " + Quoted(BUILD_DIR) +
-                                    " --prefix " + Quoted(prefix.Path().string()) + " 2>&1");
+  const ShellResult install =
+      Shell(Quoted(CMAKE_COMMAND) + " --install " + Quoted(BUILD_DIR) + " --strip --prefix " +
+            Quoted(prefix.Path().string()) + " 2>&1");
   EXPECT_EQ(install.status, 0) << install.output;
   return install.status == 0;
 }
