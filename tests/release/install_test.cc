@@ -1,7 +1,7 @@
 // What `cmake --install` lays out, installed from this build into a fresh
-// prefix: the program runs from there, the manual page carries the project's
-// version and passes groff's warnings, and the README and the license sit in
-// the documentation folder.
+// prefix: the program runs from there (as root too), the manual page carries
+// the project's version and passes the checks of groff and mandoc, and the
+// README and the license sit in the documentation folder.
 #include <gtest/gtest.h>
 
 #include <regex>
