@@ -52,10 +52,10 @@ struct Outcome {
   std::string standard_error;
 };
 
-// Who runs the program. The tests mean an ordinary user, whoever runs them;
-// root puts its files elsewhere. The one that the tests' own user is not
-// comes from a user namespace (unshare), whose root or user is the tests'
-// user seen under another number, with the same rights on its files.
+// Who runs the program. The tests mean an ordinary user, whoever runs them,
+// since root puts its files elsewhere. When the tests' own user is the other
+// one, the program runs in a user namespace (unshare) that shows the tests'
+// user as user 1000 or as root, with the same rights on the tests' files.
 enum class RunAs { kUser, kRoot };
 
 // The words to put before a command line so that `who` runs it: none when
