@@ -10,7 +10,12 @@
 # Needs cmake, g++ with g++-multilib, mingw-w64 (g++-mingw-w64-x86-64-posix),
 # git, zip, iconv, groff and col (bsdextrautils).
 #   tools/release.sh [--out DIR]
+# The same commit gives the same bytes wherever it is made: dates are UTC,
+# every file in an archive gets a fixed mode, and only a clean work tree is
+# released, so that the binaries and the source archives hold the same code.
 set -euo pipefail
+export TZ=UTC
+umask 022
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
@@ -37,9 +42,12 @@ if ! git rev-parse --verify -q HEAD >/dev/null; then
   echo "release.sh: runs in a git checkout: the source archive is made from the commit" >&2
   exit 1
 fi
+# The binaries are built from the work tree and the source archives from the
+# commit: a change that is not committed would be in one and not the other.
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
-  echo "release.sh: note: the work tree has uncommitted changes; the source archive holds" \
-    "commit $(git rev-parse --short HEAD) without them" >&2
+  echo "release.sh: the work tree has uncommitted changes (git status lists them);" \
+    "commit or stash them first: a release's binaries must build from its sources" >&2
+  exit 1
 fi
 # Every file in the packages carries the commit's time, so that the same
 # commit and the same programs give the same archives.
@@ -74,6 +82,16 @@ manual_text() {
     iconv -f UTF-8 -t CP437//TRANSLIT | iconv -f CP437 -t UTF-8
 }
 
+# What a file in an archive carries besides its bytes, the same for every
+# run: the commit's time, and 755 for folders and programs, 644 for the rest
+# (the umask and the build's own modes do not reach the archives).
+fixed_modes() {
+  find "$1" -type d -exec chmod 755 {} +
+  find "$1" -type f -exec chmod 644 {} +
+  find "$1" -type f \( -name '*.exe' -o -name '*.EXE' \) -exec chmod 755 {} +
+  find "$1" -exec touch -h -d "@$stamp" {} +
+}
+
 # The FreeDOS package: the LSM record in APPINFO, the program in BIN, the
 # texts in DOC\TAMRIK and the sources in SOURCE\TAMRIK. Every name in the zip
 # is 8.3 and upper case, so the source tree, whose names are not, goes in as
@@ -86,13 +104,14 @@ freedos_package() {
 Begin3
 Title:          TAMRIK
 Version:        @VERSION@
-Entered-date:   $(git log -1 --format=%cs HEAD)
+Entered-date:   $(git log -1 --date=format-local:%Y-%m-%d --format=%cd HEAD)
+Summary:        Sets an environment variable from a batch file
 Description:    Writes SETVAR.BAT, which sets a variable to a reshaped value
 Keywords:       batch, environment, variable, set, setvar
 Author:         the TAMRIK contributors
 Maintained-by:  the TAMRIK contributors
 Primary-site:   the TAMRIK project's source repository
-Platforms:      DOS
+Platforms:      DOS 3.0 or later on a 386 or later
 Copying-policy: MIT
 End
 EOF
@@ -102,9 +121,9 @@ EOF
   dos_text "$stage/TAMRIK.TXT" "$root/DOC/TAMRIK/TAMRIK.TXT"
   dos_text LICENSE "$root/DOC/TAMRIK/LICENSE.TXT"
   git archive --format=zip -9 --prefix="tamrik-$version/" -o "$root/SOURCE/TAMRIK/SOURCES.ZIP" HEAD
-  find "$root" -exec touch -h -d "@$stamp" {} +
+  fixed_modes "$root"
   # -k stores the names and attributes as DOS knows them.
-  (cd "$root" && TZ=UTC zip -q -X -9 -r -k "$out/TAMRIK.ZIP" APPINFO BIN DOC SOURCE)
+  (cd "$root" && zip -q -X -9 -r -k "$out/TAMRIK.ZIP" APPINFO BIN DOC SOURCE)
 }
 
 # The Windows zip: tamrik.exe, cross-built with mingw-w64 (the windows preset,
@@ -125,8 +144,8 @@ windows_package() {
   sed "s/@VERSION@/$version/g; s/\$/\r/" packaging/windows/README.txt >"$root/README.txt"
   sed 's/$/\r/' LICENSE >"$root/LICENSE.txt"
   manual_text | sed 's/$/\r/' >"$root/tamrik.txt"
-  find "$root" -exec touch -h -d "@$stamp" {} +
-  (cd "$root" && TZ=UTC zip -q -X -9 "$out/tamrik-$version-windows-x86_64.zip" tamrik.exe tamrik.txt README.txt LICENSE.txt)
+  fixed_modes "$root"
+  (cd "$root" && zip -q -X -9 "$out/tamrik-$version-windows-x86_64.zip" tamrik.exe tamrik.txt README.txt LICENSE.txt)
 }
 
 freedos_package

@@ -69,7 +69,10 @@ TEST(TamrikOnDos, SetsTheVariableOfEveryGoodExampleThroughCall) {
     const bool blanks =
         !example.Value().empty() && example.Value().find_first_not_of(' ') == std::string::npos;
     if (percent || blanks) continue;
-    EXPECT_EQ(dos.Read(Numbered(kOut, "V", i)), "[" + example.Value() + "]\r\n");
+    // Appended, not "[" + Value(): g++ 12 at -O3 takes the insert into the
+    // temporary for an overlapping copy (a false -Wrestrict, GCC bug 105329).
+    EXPECT_EQ(dos.Read(Numbered(kOut, "V", i)),
+              std::string("[").append(example.Value()).append("]\r\n"));
   }
 }
 

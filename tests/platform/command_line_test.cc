@@ -45,8 +45,14 @@ TEST(CommandLine, HostArgumentsJoinedThenSplit) {
   EXPECT_EQ(JoinArguments(1, argv), "");
 }
 
+// Root gets no path: its files never go beside the program. (The program
+// suites run the built program both ways.)
 TEST(CommandLine, HostProgramPathIsTheExecutableInDosForm) {
   std::string path = Str(DosProgramPath());
+  if (geteuid() == 0) {
+    EXPECT_EQ(path, "");
+    return;
+  }
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(path.find('/'), std::string::npos);
   std::replace(path.begin(), path.end(), '\\', '/');

@@ -1,9 +1,11 @@
 // What `cmake --install` lays out, installed from this build into a fresh
-// prefix: the program runs from there, the manual page carries the project's
-// version and passes groff's warnings, and the README and the license sit in
-// the documentation folder.
+// prefix: the program runs from there (as root too), the manual page carries
+// the project's version and passes the checks of groff and mandoc, and the
+// README and the license sit in the documentation folder.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,12 @@ namespace {
 
 using testing::RunTamrik;
 
-// Installs this build into `prefix`; false (with cmake's output as a test
-// failure) when that fails.
+// Installs this build into `prefix`, stripped as the README's install line
+// does; false (with cmake's output as a test failure) when that fails.
 bool InstallInto(const TempFolder& prefix) {
-  const ShellResult install = Shell(Quoted(CMAKE_COMMAND) + " --install " + Quoted(BUILD_DIR) +
-                                    " --prefix " + Quoted(prefix.Path().string()) + " 2>&1");
+  const ShellResult install =
+      Shell(Quoted(CMAKE_COMMAND) + " --install " + Quoted(BUILD_DIR) + " --strip --prefix " +
+            Quoted(prefix.Path().string()) + " 2>&1");
   EXPECT_EQ(install.status, 0) << install.output;
   return install.status == 0;
 }
@@ -50,7 +53,7 @@ TEST(InstalledTree, HoldsTheProgramTheManualPageAndTheDocuments) {
 }
 
 // The installed program finds its own directory through its real path, as
-// it does anywhere else.
+// it does anywhere else (run by an ordinary user).
 TEST(InstalledTree, ProgramWritesSetvarWhereItShould) {
   struct Row {
     const char* name;
@@ -87,6 +90,28 @@ TEST(InstalledTree, ProgramWritesSetvarWhereItShould) {
   }
 }
 
+// Root may write anywhere, also into /usr/bin: run by root, the installed
+// program keeps both its files in the current directory, though root owns
+// the program's folder.
+TEST(InstalledTree, RunByRootWritesIntoTheCurrentDirectory) {
+  const TempFolder prefix;
+  ASSERT_TRUE(InstallInto(prefix));
+  std::filesystem::create_directory(prefix / "work");
+  const std::string program = (prefix / "bin/tamrik").string();
+  const testing::Outcome good =
+      RunTamrik(prefix / "work", {"/vA"},
+                {.environment = {}, .program = program, .who = testing::RunAs::kRoot});
+  EXPECT_EQ(good.exit_code, 0) << good.standard_error;
+  const testing::Outcome bad =
+      RunTamrik(prefix / "work", {"/v1", "/jQ"},
+                {.environment = {}, .program = program, .who = testing::RunAs::kRoot});
+  EXPECT_EQ(bad.exit_code, 255) << bad.standard_error;
+  EXPECT_EQ(ReadFile(prefix / "work/SETVAR.BAT"), BatchFile("SET X=A"));
+  EXPECT_EQ(ReadFile(prefix / "work/DEBUG.TXT"),
+            CrashRecord("Invalid /J value", "Must be one of the following:  NLR"));
+  EXPECT_EQ(Listing(prefix / "bin"), std::set<std::string>{"tamrik"});
+}
+
 TEST(InstalledTree, ProgramShowsTheBannerOfThisVersion) {
   const TempFolder prefix;
   ASSERT_TRUE(InstallInto(prefix));
@@ -96,7 +121,7 @@ TEST(InstalledTree, ProgramShowsTheBannerOfThisVersion) {
       << run.standard_output;
 }
 
-TEST(InstalledTree, ManualPagePassesGroffAndNamesTheVersion) {
+TEST(InstalledTree, ManualPagePassesGroffAndMandocAndNamesTheVersion) {
   const TempFolder prefix;
   ASSERT_TRUE(InstallInto(prefix));
   const std::string page = (prefix / "share/man/man1/tamrik.1").string();
@@ -104,12 +129,32 @@ TEST(InstalledTree, ManualPagePassesGroffAndNamesTheVersion) {
   EXPECT_EQ(groff.status, 0) << groff.output;
   EXPECT_EQ(groff.output, "") << "groff -man -ww warns about the manual page";
 
-  const std::string title = ".TH TAMRIK 1 \"\" \"TAMRIK " + Str(VersionText) + "\"";
-  bool titled = false;
-  for (const std::string& line : Lines(ReadFile(page).value_or(""))) {
-    if (line.rfind(".TH ", 0) == 0) titled = line.rfind(title, 0) == 0;
+  // mandoc's checks (-Tlint) as well: among them the title line's date and
+  // lines of at most 80 bytes.
+  const ShellResult mandoc = Shell("mandoc -Tlint " + Quoted(page) + " 2>&1");
+  EXPECT_EQ(mandoc.status, 0) << mandoc.output;
+  EXPECT_EQ(mandoc.output, "") << "mandoc -Tlint finds fault with the manual page";
+
+  const std::regex title(".TH TAMRIK 1 20[0-9]{2}-[01][0-9]-[0-3][0-9] \"TAMRIK " +
+                         Str(VersionText) + "\" .*");
+  int titles = 0;
+  bool names_the_docs = false;
+  const std::vector<std::string> lines = Lines(ReadFile(page).value_or(""));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_LE(lines[i].size(), 80u) << "line " << i + 1 << ": " << lines[i];
+    if (lines[i].starts_with(".TH ")) {
+      ++titles;
+      EXPECT_TRUE(std::regex_match(lines[i], title)) << lines[i];
+    }
+    // SEE ALSO names the documentation folder that this build installs into.
+    if (lines[i] == ".SH SEE ALSO") {
+      for (std::size_t j = i + 1; j < lines.size() && !lines[j].starts_with(".SH"); ++j) {
+        names_the_docs = names_the_docs || lines[j].find(DOC_DIR) != std::string::npos;
+      }
+    }
   }
-  EXPECT_TRUE(titled) << "no title line that starts " << title;
+  EXPECT_EQ(titles, 1);
+  EXPECT_TRUE(names_the_docs) << "SEE ALSO does not name " << DOC_DIR;
 
   // man itself finds the page in the prefix and formats it.
   const ShellResult man =

@@ -4,8 +4,10 @@
 // checksums.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -29,6 +31,14 @@ std::string Version() {
 
 std::string FreeDosZip() {
   return (kDist / "TAMRIK.ZIP").string();
+}
+
+std::string WindowsZip() {
+  return (kDist / ("tamrik-" + Version() + "-windows-x86_64.zip")).string();
+}
+
+std::string SourceArchive() {
+  return (kDist / ("tamrik-" + Version() + ".tar.gz")).string();
 }
 
 // One file of the FreeDOS package, byte for byte.
@@ -96,8 +106,9 @@ TEST(FreeDosPackage, LsmRecordDescribesTheRelease) {
     const std::size_t value = lines[i].find_first_not_of(' ', colon + 1);
     fields[lines[i].substr(0, colon)] = value == std::string::npos ? "" : lines[i].substr(value);
   }
-  for (const char* field : {"Title", "Version", "Entered-date", "Description", "Keywords", "Author",
-                            "Maintained-by", "Primary-site", "Platforms", "Copying-policy"}) {
+  for (const char* field :
+       {"Title", "Version", "Entered-date", "Summary", "Description", "Keywords", "Author",
+        "Maintained-by", "Primary-site", "Platforms", "Copying-policy"}) {
     EXPECT_FALSE(fields[field].empty()) << field << " is missing or empty";
   }
   EXPECT_EQ(fields["Title"], "TAMRIK");
@@ -105,7 +116,9 @@ TEST(FreeDosPackage, LsmRecordDescribesTheRelease) {
   EXPECT_TRUE(
       std::regex_match(fields["Entered-date"], std::regex("20[0-9]{2}-[01][0-9]-[0-3][0-9]")))
       << fields["Entered-date"];
-  EXPECT_EQ(fields["Platforms"], "DOS");
+  // What the program needs, for a user who reads the record before unzipping.
+  EXPECT_NE(fields["Platforms"].find("DOS 3.0"), std::string::npos) << fields["Platforms"];
+  EXPECT_NE(fields["Platforms"].find("386"), std::string::npos) << fields["Platforms"];
   EXPECT_EQ(fields["Copying-policy"], "MIT");
 }
 
@@ -162,6 +175,43 @@ TEST(FreeDosPackage, DosTextsAreCodePage437WithCrLf) {
   EXPECT_EQ(license, license_crlf);
 }
 
+// Run without a parameter, a batch file that passes %1 on would give the
+// program "/v /nACCOUNT", and /v would take "/nACCOUNT" as its value. Every
+// example that we ship guards against that: IF "%1"=="" GOTO a label that
+// comes after the program's line.
+TEST(ShippedTexts, EveryBatchExampleGuardsAnEmptyParameter) {
+  const struct {
+    std::string name;
+    std::string text;
+  } texts[] = {
+      {"DOC/TAMRIK/README.TXT", PackageFile("DOC/TAMRIK/README.TXT")},
+      {"the Windows README.txt", Shell("unzip -p " + Quoted(WindowsZip()) + " README.txt").output},
+      {"the manual page", ReadFile(SOURCE_DIR "/docs/tamrik.1.in").value_or("")},
+  };
+  const std::regex guard(" *IF \"%1\"==\"\" GOTO ([A-Z]+) *", std::regex::icase);
+  for (const auto& shipped : texts) {
+    const std::vector<std::string> lines = Lines(shipped.text);
+    int examples = 0;
+    std::string label;  // the guard's, since the example's @ECHO OFF
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      std::string line = lines[i];
+      for (char& c : line) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      std::smatch match;
+      if (line.find("@ECHO OFF") != std::string::npos) label.clear();
+      if (std::regex_match(line, match, guard)) label = match[1];
+      if (line.find("TAMRIK /V%1") == std::string::npos) continue;
+      ++examples;
+      EXPECT_FALSE(label.empty()) << shipped.name << ", line " << i + 1 << ": no guard before it";
+      bool label_after = false;
+      for (std::size_t j = i + 1; j < lines.size(); ++j) {
+        if (lines[j].find(":" + label) != std::string::npos) label_after = true;
+      }
+      EXPECT_TRUE(label_after) << shipped.name << ": no :" << label << " after line " << i + 1;
+    }
+    EXPECT_GE(examples, 1) << shipped.name << " has no example that passes %1";
+  }
+}
+
 // Both source archives, the tarball and SOURCES.ZIP inside the FreeDOS
 // package, hold exactly the files of the commit under tamrik-VERSION/.
 TEST(SourceArchives, HoldEveryFileOfTheCommit) {
@@ -172,8 +222,8 @@ TEST(SourceArchives, HoldEveryFileOfTheCommit) {
     committed.insert("tamrik-" + Version() + "/" + name);
   ASSERT_TRUE(committed.count("tamrik-" + Version() + "/src/driver/help_screen.cc"));
 
-  const std::string tarball = (kDist / ("tamrik-" + Version() + ".tar.gz")).string();
-  EXPECT_EQ(ArchiveFiles("tar -tzf " + Quoted(tarball)), committed) << "tamrik-VERSION.tar.gz";
+  EXPECT_EQ(ArchiveFiles("tar -tzf " + Quoted(SourceArchive())), committed)
+      << "tamrik-VERSION.tar.gz";
 
   const TempFolder scratch;
   const std::string inner = (scratch / "SOURCES.ZIP").string();
@@ -209,6 +259,107 @@ TEST(ReleaseFolder, ChecksumsCoverEveryArtefact) {
   const ShellResult check =
       Shell("cd " + Quoted(kDist.string()) + " && sha256sum --check --strict SHA256SUMS 2>&1");
   EXPECT_EQ(check.status, 0) << check.output;
+}
+
+// The same commit gives the same bytes under another time zone and umask:
+// a second release into a folder of its own, checked against the first.
+TEST(ReleaseFolder, SameChecksumsUnderAnotherTimeZoneAndUmask) {
+  const TempFolder again;
+  const ShellResult run = Shell("cd " + Quoted(SOURCE_DIR) +
+                                " && umask 077 && TZ=Asia/Tokyo bash tools/release.sh --out " +
+                                Quoted(again.Path().string()) + " 2>&1");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::optional<std::string> first = ReadFile(kDist / "SHA256SUMS");
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(ReadFile(again / "SHA256SUMS"), first);
+}
+
+// A clone of this commit, a change to a tracked file, and release.sh stops
+// before it builds anything: the binaries would hold the change, the source
+// archives not.
+TEST(ReleaseScript, RefusesUncommittedChanges) {
+  const TempFolder folder;
+  const std::string clone = (folder / "tamrik").string();
+  const ShellResult cloned =
+      Shell("git clone -q --shared --no-checkout " + Quoted(SOURCE_DIR) + " " + Quoted(clone) +
+            " 2>&1 && cd " + Quoted(clone) + " && git checkout -q \"$(git -C " +
+            Quoted(SOURCE_DIR) + " rev-parse HEAD)\" 2>&1 && echo changed >>README.md");
+  ASSERT_EQ(cloned.status, 0) << cloned.output;
+  const std::string out = (folder / "dist").string();
+  const ShellResult run =
+      Shell("cd " + Quoted(clone) + " && bash tools/release.sh --out " + Quoted(out) + " 2>&1");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("uncommitted changes"), std::string::npos) << run.output;
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_FALSE(fs::exists(folder / "tamrik/build")) << "release.sh built before it refused";
+}
+
+// The source archive unpacked where there is no git: test.sh's format check
+// reads the unpacked files and passes, and the configured build leaves out
+// the package tests, which need git archive; test.sh says so before its
+// count. (The rest of test.sh is the same as in a checkout.)
+TEST(SourceArchive, TestsRunWithoutGit) {
+  const TempFolder folder;
+  const ShellResult unpacked = Shell("tar -xzf " + Quoted(SourceArchive()) + " -C " +
+                                     Quoted(folder.Path().string()) + " 2>&1");
+  ASSERT_EQ(unpacked.status, 0) << unpacked.output;
+  const fs::path tree = folder / ("tamrik-" + Version());
+  ASSERT_FALSE(fs::exists(tree / ".git"));
+
+  const ShellResult format = Shell("cd " + Quoted(tree.string()) + " && ./test.sh format 2>&1");
+  EXPECT_EQ(format.status, 0) << format.output;
+  const ShellResult tracked =
+      Shell("git -C " + Quoted(SOURCE_DIR) + " ls-files '*.h' '*.cc' | wc -l");
+  const std::string checked = "format: " + Lines(tracked.output).at(0) + " C++ files";
+  EXPECT_NE(format.output.find(checked), std::string::npos) << format.output;
+  const std::vector<std::string> lines = Lines(format.output);
+  ASSERT_GE(lines.size(), 2u) << format.output;
+  EXPECT_EQ(lines[lines.size() - 2],
+            "left out: the release package tests: tools/release.sh makes the source archives "
+            "with git archive, and this tree is not a git checkout");
+  EXPECT_EQ(lines.back(), "tests: 0 passed, 0 failed");
+
+  const ShellResult configured = Shell("cd " + Quoted(tree.string()) +
+                                       " && cmake --preset debug 2>&1 && ctest --preset debug -N");
+  ASSERT_EQ(configured.status, 0) << configured.output;
+  EXPECT_NE(configured.output.find("Not a git checkout: the release package tests are left out"),
+            std::string::npos)
+      << configured.output;
+  EXPECT_EQ(configured.output.find("release_packages"), std::string::npos) << configured.output;
+  EXPECT_NE(configured.output.find("help_picture_matches_the_program"), std::string::npos)
+      << "the other tests are there";
+}
+
+// Every preset that CMakePresets.json offers to build is built and tested by
+// test.sh, and so by CI, so that none of them can stop building unseen.
+TEST(SourceTree, TestShBuildsEveryPreset) {
+  const std::string presets = ReadFile(SOURCE_DIR "/CMakePresets.json").value_or("");
+  const std::size_t configure = presets.find("\"configurePresets\"");
+  const std::size_t build = presets.find("\"buildPresets\"");
+  ASSERT_LT(configure, build);
+  const std::string configure_presets = presets.substr(configure, build - configure);
+  const std::regex preset("\\{\\s*\"name\":\\s*\"([a-z]+)\",(\\s*\"hidden\":\\s*true)?");
+  const ShellResult listed = Shell("cd " + Quoted(SOURCE_DIR) + " && ./test.sh --list");
+  ASSERT_EQ(listed.status, 0) << listed.output;
+  std::set<std::string> steps;
+  for (const std::string& line : Lines(listed.output)) {
+    std::size_t at = 0;
+    while (at < line.size()) {
+      std::size_t end = line.find(' ', at);
+      if (end == std::string::npos) end = line.size();
+      steps.insert(line.substr(at, end - at));
+      at = end + 1;
+    }
+  }
+  int found = 0;
+  for (std::sregex_iterator match(configure_presets.begin(), configure_presets.end(), preset), end;
+       match != end; ++match) {
+    if ((*match)[2].matched) continue;
+    ++found;
+    EXPECT_TRUE(steps.count((*match)[1])) << (*match)[1] << " is not a step of test.sh";
+  }
+  EXPECT_GE(found, 5);
+  EXPECT_TRUE(steps.count("release"));
 }
 
 }  // namespace

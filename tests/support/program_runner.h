@@ -50,6 +50,22 @@ inline std::vector<std::string> Words(const std::string& command_line) {
   return words;
 }
 
+// Who runs the program. The tests mean an ordinary user, whoever runs them,
+// since root puts its files elsewhere. When the tests' own user is the other
+// one, the program runs in a user namespace (unshare) that shows the tests'
+// user as user 1000 or as root, with the same rights on the tests' files.
+enum class RunAs { kUser, kRoot };
+
+// The words to put before a command line so that `who` runs it: none when
+// the tests' own user is that already.
+inline std::vector<std::string> RunAsWords(RunAs who) {
+  const bool root = geteuid() == 0;
+  if (root && who == RunAs::kUser)
+    return {"/usr/bin/unshare", "--map-user=1000", "--map-group=1000", "--"};
+  if (!root && who == RunAs::kRoot) return {"/usr/bin/unshare", "--map-root-user", "--"};
+  return {};
+}
+
 // How one run is started, beyond its folder and arguments.
 struct Launch {
   std::vector<std::string> environment = {"NullDir=1"};  // exactly these entries
@@ -58,6 +74,7 @@ struct Launch {
   bool closed_output = false;     // standard output and error: a pipe that no one reads
   bool unprivileged = false;      // as the user nobody when the tests run as root
   std::vector<int> ignored = {};  // signals the program starts with ignored, as under nohup
+  RunAs who = RunAs::kUser;
 };
 
 struct Outcome {
@@ -122,7 +139,11 @@ inline void ReadBoth(int output_fd, int error_fd, std::string& output, std::stri
 // from several threads at once.
 inline Outcome RunTamrik(const fs::path& folder, const std::vector<std::string>& arguments,
                          const Launch& launch = {}) {
-  std::vector<std::string> argv{launch.program.string()};
+  // As nobody, the child drops root itself; otherwise a user namespace makes
+  // the tests' own user the one asked for.
+  std::vector<std::string> argv =
+      launch.unprivileged ? std::vector<std::string>{} : RunAsWords(launch.who);
+  argv.push_back(launch.program.string());
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   const std::vector<char*> argument_pointers = Pointers(argv);
   const std::vector<char*> environment = Pointers(launch.environment);

@@ -66,9 +66,11 @@ Text DosProgramPath() {
   const std::string host_path = std::filesystem::read_symlink("/proc/self/exe", error).string();
   // Installed where this user cannot create files (as in /usr/local/bin),
   // the program keeps its files in the current directory, as when DOS gives
-  // no path.
+  // no path. So it does for root, who can create files anywhere: a run as
+  // root must not leave SETVAR.BAT in /usr/bin.
   const std::string directory = host_path.substr(0, host_path.rfind('/') + 1);
-  if (directory.empty() || faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+  if (directory.empty() || geteuid() == 0 ||
+      faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     return Text();
   }
   // A "\\" in a folder's name would read as a separator and name another
