@@ -1,8 +1,6 @@
-// A presenter shows the emulated text screen somewhere real. The console
-// tells it where lines feed and the screen clears, and asks it to catch up
-// after every operation; it compares screen memory with what it last showed,
-// so direct screen writes show too. Every presenter starts from the start-up
-// screen: blank, in light grey on black.
+// The presenters' shared part: the cells as last shown, the stand-in that
+// opens the real display only once there is something to show, and the
+// screen as plain lines of text.
 //
 // The kinds: on the host an ANSI terminal (in colour, or with bold and
 // reverse video only for the black-and-white modes); on Windows the
@@ -20,23 +18,9 @@
 #include <vector>
 
 #include "platform/emulated/emulated_pc.h"
+#include "platform/emulated/runtime.h"
 
 namespace tamrik::emulated {
-
-class Presenter {
- public:
-  virtual ~Presenter() = default;
-
-  // The cursor is on the row that it is about to leave by a line feed; on
-  // the bottom row the screen is about to scroll.
-  virtual void BeforeLineFeed(const PcState& pc) = 0;
-  virtual void ScreenCleared(const PcState& pc) = 0;
-  virtual void Bell() = 0;
-  // Brings what is shown up to date with screen memory and the cursor.
-  virtual void Sync(const PcState& pc) = 0;
-  // The last Sync, and whatever leaves the output as it was found.
-  virtual void Finish(const PcState& pc) = 0;
-};
 
 // Where a presenter's bytes go: a terminal, standard error. A destination
 // that has gone away takes nothing more, and that is no reason to stop the
