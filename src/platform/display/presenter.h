@@ -20,7 +20,10 @@
 #include "platform/emulated/emulated_pc.h"
 #include "platform/emulated/runtime.h"
 
-namespace tamrik::emulated {
+namespace tamrik::display {
+
+using emulated::PcState;
+using emulated::Presenter;
 
 // Where a presenter's bytes go: a terminal, standard error. A destination
 // that has gone away takes nothing more, and that is no reason to stop the
@@ -56,7 +59,7 @@ class ScreenMirror {
 
   std::uint16_t Cell(const PcState& pc, unsigned row, unsigned column) const;
   std::uint16_t& Shown(unsigned row, unsigned column) {
-    return shown_[row * kScreenColumns + column];
+    return shown_[row * emulated::kScreenColumns + column];
   }
   // The shown rows moved up one, as the screen scrolls; the bottom row is blank.
   void MirrorScrolledUp();
@@ -103,4 +106,4 @@ class ShownOnDemand : public Presenter {
   bool start_hidden_;
 };
 
-}  // namespace tamrik::emulated
+}  // namespace tamrik::display
