@@ -21,7 +21,8 @@ static_assert(offsetof(tamrik::platform::Registers, es) == 16);
 static_assert(offsetof(tamrik::platform::Registers, flags) == 18);
 
 extern "C" {
-// The C++ side of the start-up; it runs the program and never returns.
+// The C++ side of the start-up (main.cc); it runs the program and never
+// returns.
 [[noreturn]] void DosMain();
 // Raised by DosBreakHandler when DOS notices Ctrl-C or Ctrl-Break.
 extern volatile std::uint8_t DosBreakFlag;

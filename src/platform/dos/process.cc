@@ -1,9 +1,9 @@
-// The program's start and end under DOS: the PSP's command tail and
-// environment, the program file's path, the Ctrl-C hook, the code address
-// of a run-time error, and the exit through int 21h function 4Ch.
+// What the program gets from DOS and gives back: the PSP's command tail and
+// environment, the room in the parent's environment, the program file's
+// path, the Ctrl-C hook, the code address of a run-time error, and the exit
+// through int 21h function 4Ch. The entry itself is main.cc.
 #include "platform/common/target.h"
 #include "platform/dos/dos.h"
-#include "platform/entry.h"
 #include "platform/environment.h"
 #include "platform/machine.h"
 
@@ -195,13 +195,3 @@ EnvironmentRoom RoomForVariable(TextView name, TextView value) {
 }
 
 }  // namespace tamrik::platform
-
-// Called by start.S once the segment registers, the stack, the bss and the
-// static objects are ready.
-extern "C" [[noreturn]] void DosMain() {
-  namespace dos = tamrik::platform::dos;
-  dos::CopyCommandTail();
-  dos::InstallBreakHandler();
-  dos::InitConsole();
-  tamrik::ProgramEntry();
-}

@@ -8,7 +8,6 @@
 // they do on a DOS console; every other character is put on the screen.
 #include "platform/console.h"
 
-#include "platform/emulated/presenter.h"
 #include "platform/emulated/runtime.h"
 #include "platform/text_attribute.h"
 

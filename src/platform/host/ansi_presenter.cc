@@ -18,9 +18,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/display/presenter.h"
+#include "platform/display/rows_below.h"
 #include "platform/emulated/code_page_437.h"
-#include "platform/emulated/presenter.h"
-#include "platform/emulated/rows_below.h"
 #include "platform/host/terminal.h"
 
 namespace tamrik::host {
@@ -65,10 +65,10 @@ std::string MonoSequence(std::uint8_t attribute) {
 }
 
 class AnsiPresenter final : public Presenter,
-                            private emulated::ScreenMirror,
-                            private emulated::RowsBelow {
+                            private display::ScreenMirror,
+                            private display::RowsBelow {
  public:
-  AnsiPresenter(emulated::ByteSink sink, bool colour, unsigned columns, unsigned lines,
+  AnsiPresenter(display::ByteSink sink, bool colour, unsigned columns, unsigned lines,
                 const PcState& pc)
       : ScreenMirror(std::move(sink), pc),
         RowsBelow(columns),
@@ -197,7 +197,7 @@ class AnsiPresenter final : public Presenter,
 
 }  // namespace
 
-std::unique_ptr<Presenter> MakeAnsiPresenter(emulated::ByteSink sink, bool colour, unsigned columns,
+std::unique_ptr<Presenter> MakeAnsiPresenter(display::ByteSink sink, bool colour, unsigned columns,
                                              unsigned lines, const PcState& pc) {
   return std::make_unique<AnsiPresenter>(std::move(sink), colour, columns, lines, pc);
 }

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/emulated/presenter.h"
 #include "platform/host/runtime.h"
 #include "platform/host/start.h"
 

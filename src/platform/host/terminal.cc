@@ -17,7 +17,7 @@ namespace {
 
 // Everything goes out, however the terminal takes it in pieces; a terminal
 // that has gone away takes nothing more.
-emulated::ByteSink WriterTo(int fd) {
+display::ByteSink WriterTo(int fd) {
   return [fd](std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -31,12 +31,12 @@ emulated::ByteSink WriterTo(int fd) {
 
 }  // namespace
 
-std::unique_ptr<Presenter> MakeAnsiPresenter(emulated::ByteSink sink, bool colour, unsigned columns,
+std::unique_ptr<Presenter> MakeAnsiPresenter(display::ByteSink sink, bool colour, unsigned columns,
                                              unsigned lines, const PcState& pc);
 
 std::unique_ptr<Presenter> MakePresenter(int fd, PresenterStyle style, unsigned columns,
                                          unsigned lines, const PcState& pc) {
-  if (style == PresenterStyle::kPlain) return emulated::MakePlainPresenter(WriterTo(fd), pc);
+  if (style == PresenterStyle::kPlain) return display::MakePlainPresenter(WriterTo(fd), pc);
   return MakeAnsiPresenter(WriterTo(fd), style == PresenterStyle::kColour, columns, lines, pc);
 }
 
@@ -47,7 +47,7 @@ std::unique_ptr<Presenter> TerminalPresenter::Open(const PcState& pc) {
   // An answer (help, version) sent to a file or a pipe is text for it, in
   // the locale's encoding.
   if (emulated::Emulated().answer && !isatty(STDOUT_FILENO)) {
-    return emulated::MakePlainPresenter(WriterTo(STDOUT_FILENO), pc, {FromCodePage437, "\n"});
+    return display::MakePlainPresenter(WriterTo(STDOUT_FILENO), pc, {FromCodePage437, "\n"});
   }
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   // Only the foreground job may use the terminal; asking which job that is

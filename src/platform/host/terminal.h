@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/display/presenter.h"
 #include "platform/emulated/emulated_pc.h"
-#include "platform/emulated/presenter.h"
 
 namespace tamrik::host {
 
@@ -29,7 +29,7 @@ std::unique_ptr<Presenter> MakePresenter(int fd, PresenterStyle style, unsigned 
 // (not in the terminal's foreground process group, where writing to the
 // terminal or changing its settings would stop it), the screen goes to
 // standard error as plain text instead.
-class TerminalPresenter final : public emulated::ShownOnDemand {
+class TerminalPresenter final : public display::ShownOnDemand {
  public:
   TerminalPresenter(const PcState& pc, PresenterStyle style);
 

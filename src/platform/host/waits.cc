@@ -11,7 +11,6 @@
 #include <ctime>
 
 #include "platform/console.h"
-#include "platform/emulated/presenter.h"
 #include "platform/host/runtime.h"
 #include "platform/program_end.h"
 

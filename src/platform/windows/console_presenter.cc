@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/display/rows_below.h"
 #include "platform/emulated/code_page_437.h"
-#include "platform/emulated/rows_below.h"
 #include "platform/emulated/runtime.h"
 #include "platform/windows/state.h"
 
@@ -35,8 +35,8 @@ CONSOLE_SCREEN_BUFFER_INFO BufferInfo(HANDLE output) {
 }
 
 class ConsolePresenter final : public emulated::Presenter,
-                               private emulated::ScreenMirror,
-                               private emulated::RowsBelow {
+                               private display::ScreenMirror,
+                               private display::RowsBelow {
  public:
   ConsolePresenter(HANDLE output, const PcState& pc)
       : ConsolePresenter(output, pc, BufferInfo(output)) {}
@@ -186,7 +186,7 @@ class ConsolePresenter final : public emulated::Presenter,
   bool cursor_hidden_ = false;
 };
 
-emulated::ByteSink WriterTo(HANDLE handle) {
+display::ByteSink WriterTo(HANDLE handle) {
   return [handle](std::string_view bytes) {
     DWORD written = 0;
     WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -214,7 +214,7 @@ std::unique_ptr<emulated::Presenter> WindowsPresenter::Open(const PcState& pc) {
       GetStdHandle(emulated::Emulated().answer ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   DWORD mode = 0;
   if (state.console_output == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
-    return emulated::MakePlainPresenter(WriterTo(handle), pc, {CodePageRow, "\r\n"});
+    return display::MakePlainPresenter(WriterTo(handle), pc, {CodePageRow, "\r\n"});
   }
   state.console_shown = true;
   return MakeConsolePresenter(state.console_output, pc);

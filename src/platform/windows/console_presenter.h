@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/emulated/presenter.h"
+#include "platform/display/presenter.h"
 #include "platform/windows/win32.h"
 
 namespace tamrik::windows {
@@ -15,7 +15,7 @@ namespace tamrik::windows {
 std::unique_ptr<emulated::Presenter> MakeConsolePresenter(HANDLE output,
                                                           const emulated::PcState& pc);
 
-class WindowsPresenter final : public emulated::ShownOnDemand {
+class WindowsPresenter final : public display::ShownOnDemand {
  public:
   explicit WindowsPresenter(const emulated::PcState& pc) : ShownOnDemand(pc) {}
 

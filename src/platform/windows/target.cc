@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/emulated/presenter.h"
 #include "platform/emulated/runtime.h"
 #include "platform/windows/win32.h"
 

@@ -1,8 +1,6 @@
-// A presenter shows the emulated text screen somewhere real. The console
-// tells it where lines feed and the screen clears, and asks it to catch up
-// after every operation; it compares screen memory with what it last showed,
-// so direct screen writes show too. Every presenter starts from the start-up
-// screen: blank, in light grey on black.
+// The presenters' shared part: the cells as last shown, the stand-in that
+// opens the real display only once there is something to show, and the
+// screen as plain lines of text.
 //
 // The kinds: on the host an ANSI terminal (in colour, or with bold and
 // reverse video only for the black-and-white modes); on Windows the
@@ -20,23 +18,12 @@
 #include <vector>
 
 #include "platform/emulated/emulated_pc.h"
+#include "platform/emulated/runtime.h"
 
-namespace tamrik::emulated {
+namespace tamrik::display {
 
-class Presenter {
- public:
-  virtual ~Presenter() = default;
-
-  // The cursor is on the row that it is about to leave by a line feed; on
-  // the bottom row the screen is about to scroll.
-  virtual void BeforeLineFeed(const PcState& pc) = 0;
-  virtual void ScreenCleared(const PcState& pc) = 0;
-  virtual void Bell() = 0;
-  // Brings what is shown up to date with screen memory and the cursor.
-  virtual void Sync(const PcState& pc) = 0;
-  // The last Sync, and whatever leaves the output as it was found.
-  virtual void Finish(const PcState& pc) = 0;
-};
+using emulated::PcState;
+using emulated::Presenter;
 
 // Where a presenter's bytes go: a terminal, standard error. A destination
 // that has gone away takes nothing more, and that is no reason to stop the
@@ -72,7 +59,7 @@ class ScreenMirror {
 
   std::uint16_t Cell(const PcState& pc, unsigned row, unsigned column) const;
   std::uint16_t& Shown(unsigned row, unsigned column) {
-    return shown_[row * kScreenColumns + column];
+    return shown_[row * emulated::kScreenColumns + column];
   }
   // The shown rows moved up one, as the screen scrolls; the bottom row is blank.
   void MirrorScrolledUp();
@@ -119,4 +106,4 @@ class ShownOnDemand : public Presenter {
   bool start_hidden_;
 };
 
-}  // namespace tamrik::emulated
+}  // namespace tamrik::display

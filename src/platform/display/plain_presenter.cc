@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/display/presenter.h"
 #include "platform/emulated/code_page_437.h"
-#include "platform/emulated/presenter.h"
 
-namespace tamrik::emulated {
+namespace tamrik::display {
+
+// The cells and the cursor are read straight from the emulated PC's memory.
+using namespace emulated;
 
 namespace {
 
@@ -75,4 +78,4 @@ std::unique_ptr<Presenter> MakePlainPresenter(ByteSink sink, const PcState& pc, 
   return std::make_unique<PlainPresenter>(std::move(sink), pc, form);
 }
 
-}  // namespace tamrik::emulated
+}  // namespace tamrik::display

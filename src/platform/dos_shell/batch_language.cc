@@ -1,5 +1,6 @@
-// The SET line of the DOS shell, for the DOS program and the host program,
-// whose SETVAR.BAT is the same file.
+// The SET line of the DOS shell, which reads SETVAR.BAT for both the DOS
+// program and the host program: their files are the same. (cmd.exe's is in
+// windows/.)
 #include "platform/batch_language.h"
 
 namespace tamrik::platform {

@@ -1,11 +1,14 @@
 // What the presenters share: the mirror of the shown cells and the
 // presenter that opens its terminal or console only when needed.
-#include "platform/emulated/presenter.h"
+#include "platform/display/presenter.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace tamrik::emulated {
+namespace tamrik::display {
+
+// The cells and the cursor are read straight from the emulated PC's memory.
+using namespace emulated;
 
 namespace {
 
@@ -84,4 +87,4 @@ void ShownOnDemand::Finish(const PcState& pc) {
   Opened(pc).Finish(pc);
 }
 
-}  // namespace tamrik::emulated
+}  // namespace tamrik::display

@@ -13,7 +13,7 @@
 
 #include "platform/emulated/emulated_pc.h"
 
-namespace tamrik::emulated {
+namespace tamrik::display {
 
 class RowsBelow {
  public:
@@ -25,8 +25,8 @@ class RowsBelow {
  protected:
   // `width`: the display's columns, of which a row uses at most 80.
   explicit RowsBelow(unsigned width)
-      : width_(std::clamp(width, 1u, kScreenColumns)),
-        lines_per_row_((kScreenColumns + width_ - 1) / width_) {}
+      : width_(std::clamp(width, 1u, emulated::kScreenColumns)),
+        lines_per_row_((emulated::kScreenColumns + width_ - 1) / width_) {}
   virtual ~RowsBelow() = default;
 
   // Whether the display can still move to `line`.
@@ -36,10 +36,12 @@ class RowsBelow {
     return {base_ + static_cast<long>(row * lines_per_row_ + column / width_), column % width_};
   }
 
-  Place CursorPlace(const PcState& pc) const {
-    const unsigned row = ReadByte(pc, kBiosDataSegment, kBdaCursorRow);
-    const unsigned column = ReadByte(pc, kBiosDataSegment, kBdaCursorColumn);
-    return PlaceOf(row, std::min(column, kScreenColumns - 1));
+  Place CursorPlace(const emulated::PcState& pc) const {
+    const unsigned row =
+        emulated::ReadByte(pc, emulated::kBiosDataSegment, emulated::kBdaCursorRow);
+    const unsigned column =
+        emulated::ReadByte(pc, emulated::kBiosDataSegment, emulated::kBdaCursorColumn);
+    return PlaceOf(row, std::min(column, emulated::kScreenColumns - 1));
   }
 
   // The emulated screen scrolled up a row: its rows move down the display by
@@ -62,7 +64,7 @@ class RowsBelow {
   // Whether a cell of `row` for which `changed(column)` holds lies out of reach.
   template <typename Changed>
   bool OutOfReach(unsigned row, Changed changed) const {
-    for (unsigned column = 0; column < kScreenColumns; ++column) {
+    for (unsigned column = 0; column < emulated::kScreenColumns; ++column) {
       if (changed(column) && !Reachable(PlaceOf(row, column).line)) return true;
     }
     return false;
@@ -71,8 +73,9 @@ class RowsBelow {
   // Where the shell's prompt comes next: at the cursor when that is the start
   // of a line below everything shown, as after a line end; else at the start
   // of the line below it all.
-  Place PromptPlace(const PcState& pc) const {
-    const bool at_row_start = ReadByte(pc, kBiosDataSegment, kBdaCursorColumn) == 0;
+  Place PromptPlace(const emulated::PcState& pc) const {
+    const bool at_row_start =
+        emulated::ReadByte(pc, emulated::kBiosDataSegment, emulated::kBdaCursorColumn) == 0;
     Place prompt = CursorPlace(pc);
     if (!at_row_start || prompt.line <= last_content_ || !Reachable(prompt.line)) {
       prompt = {std::max(prompt.line, last_content_) + 1, 0};
@@ -89,4 +92,4 @@ class RowsBelow {
   long last_content_ = -1;  // the lowest line with anything but a blank
 };
 
-}  // namespace tamrik::emulated
+}  // namespace tamrik::display
