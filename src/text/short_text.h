@@ -40,10 +40,15 @@ class TextView {
     return start >= length_ ? TextView() : TextView(chars_ + start, length_ - start);
   }
   // Zero-based position of the first occurrence of `needle`, or -1.
+  // The comparison is written out here rather than left to operator==: the
+  // switches are found by this search over the whole command line, and as a
+  // call at every position it cost a slow machine a third of the run.
   constexpr int Find(TextView needle) const {
     if (needle.length_ > length_) return -1;
     for (unsigned at = 0; at + needle.length_ <= length_; ++at) {
-      if (TextView(chars_ + at, needle.length_) == needle) return static_cast<int>(at);
+      unsigned matched = 0;
+      while (matched < needle.length_ && chars_[at + matched] == needle.chars_[matched]) ++matched;
+      if (matched == needle.length_) return static_cast<int>(at);
     }
     return -1;
   }

@@ -108,6 +108,11 @@ TEST(TextView, FindsTextsAndCharacters) {
   EXPECT_EQ(text.Find('A'), 2);
   EXPECT_EQ(text.Find(""), 0);
   EXPECT_EQ(TextView("a").Find("ab"), -1);
+  // A start that matches only in part is passed over; the last place counts.
+  EXPECT_EQ(TextView("/v/v/n").Find("/v/n"), 2);
+  EXPECT_EQ(TextView("//n").Find("/n"), 1);
+  EXPECT_EQ(text.Find("nB"), 4);
+  EXPECT_EQ(text.Find("nBx"), -1);
   EXPECT_TRUE(text.From(10).Empty());
   EXPECT_EQ(Str(text.First(99)), "/vA/nB");
 }
