@@ -22,6 +22,10 @@ constinit ShortText<80> CommandTail;
 
 namespace {
 
+// How long the joined parameters were before CommandTail kept its share, so
+// that a cut can be refused once the help has had its turn.
+unsigned JoinedLength = 0;
+
 // A text switch into a field of any capacity; the field's value is the default.
 template <unsigned Capacity>
 void ReadTextField(ShortText<Capacity>& field, char letter, bool upper, TextView allowed) {
@@ -75,15 +79,16 @@ void ReadCommandTail() {
     FatalExit(platform::kExitError, "Unusable character in parameters: " + refused,
               platform::UsableCharacters());
   }
-  CommandTail = JoinParams(platform::RawCommandTail()).View().First(CommandTail.kCapacity);
+  const Text joined = JoinParams(platform::RawCommandTail());
+  JoinedLength = joined.Length();
+  CommandTail = joined.View().First(CommandTail.kCapacity);
 }
 
 void RefuseUnseenParameters() {
   // Whatever the switches cannot see would leave its switch at the default
   // and the run would still succeed: the caller could not tell.
-  const Text joined = JoinParams(platform::RawCommandTail());
   const platform::TailFault fault = platform::CommandTailFault();
-  if (joined.Length() > CommandTail.kCapacity || fault == platform::TailFault::kCut) {
+  if (JoinedLength > CommandTail.kCapacity || fault == platform::TailFault::kCut) {
     // The detail shows what fitted, so the user sees where the cut fell.
     FatalExit(platform::kExitError,
               "Parameters longer than the " + IntToText(CommandTail.kCapacity) +
