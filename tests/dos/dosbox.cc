@@ -53,6 +53,12 @@ std::string DosProgram(const std::string& name) {
   return ReadFile(path).value_or("");
 }
 
+void PutTamrikAndProbe(DosBox& dos) {
+  dos.Put("C:\\TOOLS\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
+  dos.Put("C:\\PROBE.EXE", DosProgram("PROBE.EXE"));
+  dos.MakeDirectory("C:\\OUT");
+}
+
 DosBox::DosBox(const std::string& name) : root_(fs::current_path() / "dosbox" / name) {
   fs::remove_all(root_);
   for (const char* drive : {"C", "D", "E", "HOME"}) fs::create_directories(root_ / drive);

@@ -24,6 +24,12 @@ namespace tamrik::dos_test {
 // The bytes of a DOS program of the build (TAMRIK.EXE, PROBE.EXE).
 std::string DosProgram(const std::string& name);
 
+class DosBox;
+
+// The usual scene of a screen or keyboard test: TAMRIK.EXE in C:\TOOLS,
+// PROBE.EXE in C:\ and an empty C:\OUT for what the batch file records.
+void PutTamrikAndProbe(DosBox& dos);
+
 class DosBox {
  public:
   explicit DosBox(const std::string& name);

@@ -52,9 +52,7 @@ TEST(ScreenOnDos, MatchesTheEmulatedPc) {
       {"help on a monochrome screen", {"C:\\PROBE.EXE MODE 0007"}, "", 7},
   };
   DosBox dos("screens");
-  dos.Put("C:\\TOOLS\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
-  dos.Put("C:\\PROBE.EXE", DosProgram("PROBE.EXE"));
-  dos.MakeDirectory("C:\\OUT");
+  PutTamrikAndProbe(dos);
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < cases.size(); ++i) {
     lines.push_back("C:\\PROBE.EXE MODE 0003");
@@ -126,9 +124,7 @@ TEST(ScreenOnDos, SilentRunLeavesTheScreenAlone) {
       {"132x25 text 55h", "0055", "/v1", true},  {"a message in 13h", "0013", "/v1 /jX", false},
   };
   DosBox dos("silent_screen");
-  dos.Put("C:\\TOOLS\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
-  dos.Put("C:\\PROBE.EXE", DosProgram("PROBE.EXE"));
-  dos.MakeDirectory("C:\\OUT");
+  PutTamrikAndProbe(dos);
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string n = std::to_string(i);

@@ -502,9 +502,7 @@ TEST(TamrikOnDos, FullEnvironmentIsRefusedBeforeSetvarIsWritten) {
 TEST(TamrikOnDos, TypedAheadKeysSurvive) {
   const std::vector<std::string> runs = {"/?", "/v1 /jX", "/v1"};
   DosBox dos("typed_ahead");
-  dos.Put("C:\\TOOLS\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
-  dos.Put("C:\\PROBE.EXE", DosProgram("PROBE.EXE"));
-  dos.MakeDirectory("C:\\OUT");
+  PutTamrikAndProbe(dos);
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     lines.push_back("C:\\PROBE.EXE KEYS");
