@@ -49,6 +49,11 @@ std::map<std::string, std::string> ProgramLines() {
       const std::size_t start = line.find_first_not_of(" \t");
       if (start == std::string::npos) continue;
       line.erase(0, start);
+      // The manual page writes a minus as roff does; the reader sees "-".
+      if (document.extension() == ".in") {
+        for (std::size_t at = line.find("\\-"); at != std::string::npos; at = line.find("\\-", at))
+          line.erase(at, 1);
+      }
       if (line.starts_with("TAMRIK /") || line.starts_with("tamrik /")) {
         lines.emplace(line, document.filename().string() + ":" + std::to_string(number));
       }
