@@ -124,13 +124,12 @@ inline void RunBatch(const fs::path& folder, const std::vector<std::string>& lin
   RunBatches({{folder, lines}});
 }
 
-// Runs the program file in `folder` directly, with the command line
-// `arguments` after its name as Windows hands it over (UTF-16, so any
-// character at all) and its output going nowhere; gives its exit code, or
-// -1 when it did not end within a minute.
-inline int RunProgram(const fs::path& folder, const std::wstring& arguments) {
+// Runs the program file in `folder` directly, with `command_line` as
+// Windows hands it over (UTF-16, so any character at all, and the program's
+// name as the caller spells it) and its output going nowhere; gives its exit
+// code, or -1 when it did not end within a minute.
+inline int RunCommandLine(const fs::path& folder, std::wstring command_line) {
   const fs::path program = folder / "tamrik.exe";
-  std::wstring command_line = L"tamrik.exe " + arguments;
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   const HANDLE nowhere =
       CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, 0, &inherited, OPEN_EXISTING, 0, nullptr);
@@ -156,6 +155,11 @@ inline int RunProgram(const fs::path& folder, const std::wstring& arguments) {
   }
   CloseHandle(process.hProcess);
   return static_cast<int>(code);
+}
+
+// RunCommandLine with `arguments` after the name "tamrik.exe" and a blank.
+inline int RunProgram(const fs::path& folder, const std::wstring& arguments) {
+  return RunCommandLine(folder, L"tamrik.exe " + arguments);
 }
 
 // A batch line that writes the ERRORLEVEL of the program that ran last into

@@ -399,6 +399,15 @@ TEST(WindowsProgram, ParametersComeInTheCodePageOrAreRefused) {
   }
 }
 
+// DOS batch files often write the first switch right after the program's
+// name; it is read as a switch, not taken into the name.
+TEST(WindowsProgram, TheNameEndsAtTheFirstSwitch) {
+  const WindowsFolder folder;
+  fs::copy_file(ProgramFile(), folder / "tamrik.exe");
+  EXPECT_EQ(RunCommandLine(folder.Path(), L"tamrik/vX /nP /b@"), 0);
+  EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), BatchFile("SET \"P=X\""));
+}
+
 // A read-only DEBUG.TXT blocks the log, so the failure can only show as a
 // run-time error on standard output, numbered with DOS's error code.
 TEST(CmdExe, RunTimeErrorWhenTheDebugLogCannotBeMade) {
