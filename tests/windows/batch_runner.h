@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/windows/win32.h"
@@ -124,11 +125,12 @@ inline void RunBatch(const fs::path& folder, const std::vector<std::string>& lin
   RunBatches({{folder, lines}});
 }
 
-// Runs the program file in `folder` directly, with `command_line` as
-// Windows hands it over (UTF-16, so any character at all, and the program's
-// name as the caller spells it) and its output going nowhere; gives its exit
-// code, or -1 when it did not end within a minute.
-inline int RunCommandLine(const fs::path& folder, std::wstring command_line) {
+// Starts the program file in `folder` with `command_line` as Windows hands
+// it over (UTF-16, so any character at all, and the program's name as the
+// caller spells it) and its output going nowhere; false, and a failure,
+// when it does not start.
+inline bool StartProgram(const fs::path& folder, std::wstring command_line,
+                         PROCESS_INFORMATION& process) {
   const fs::path program = folder / "tamrik.exe";
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   const HANDLE nowhere =
@@ -137,14 +139,18 @@ inline int RunCommandLine(const fs::path& folder, std::wstring command_line) {
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = startup.hStdOutput = startup.hStdError = nowhere;
-  PROCESS_INFORMATION process{};
   const bool started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
                                       0, nullptr, folder.c_str(), &startup, &process);
   CloseHandle(nowhere);
-  if (!started) {
-    ADD_FAILURE() << "tamrik.exe does not start: error " << GetLastError();
-    return -1;
-  }
+  if (!started) ADD_FAILURE() << "tamrik.exe does not start: error " << GetLastError();
+  return started;
+}
+
+// Runs the program as StartProgram does and gives its exit code, or -1 when
+// it did not end within a minute.
+inline int RunCommandLine(const fs::path& folder, std::wstring command_line) {
+  PROCESS_INFORMATION process{};
+  if (!StartProgram(folder, std::move(command_line), process)) return -1;
   CloseHandle(process.hThread);
   DWORD code = 0;
   if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {

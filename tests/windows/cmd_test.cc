@@ -556,6 +556,51 @@ TEST(CmdExe, AFileHeldOpenByAReaderIsReplacedOnceItIsFree) {
   }
 }
 
+// A temporary file is held open without share-delete for its writer's whole
+// life, so that no other run can take it; the next run clears those that
+// runs which ended halfway left, and nothing that a live writer holds. The
+// run that is ended here waits to move SETVAR.BAT, which a reader holds.
+TEST(WindowsProgram, ClearsLeftoversOfEndedRunsButNotOfLiveOnes) {
+  const WindowsFolder folder;
+  fs::copy_file(ProgramFile(), folder / "tamrik.exe");
+  WriteFile(folder / "SETVAR.BAT", "REM from an earlier run\r\n");
+  const std::wstring batch = (folder / "SETVAR.BAT").wstring();
+  const HANDLE reader = CreateFileW(batch.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  PROCESS_INFORMATION ended{};
+  ASSERT_TRUE(StartProgram(folder.Path(), L"tamrik.exe /vENDED /b@", ended));
+  const std::string own = "SETVAR.BAT." + std::to_string(ended.dwProcessId) + ".0.tmp";
+  for (int wait = 0; wait < 1000 && !fs::exists(folder / own); ++wait) Sleep(5);
+  // Stopped where it is, so that the move cannot give up meanwhile.
+  SuspendThread(ended.hThread);
+  ASSERT_TRUE(fs::exists(folder / own)) << "the run made no temporary file";
+  EXPECT_FALSE(DeleteFileW((folder / own).c_str())) << "a live writer's file was deleted";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  TerminateProcess(ended.hProcess, 1);
+  WaitForSingleObject(ended.hProcess, 60000);
+  CloseHandle(ended.hThread);
+  CloseHandle(ended.hProcess);
+  CloseHandle(reader);
+  EXPECT_TRUE(fs::exists(folder / own)) << "TerminateProcess leaves the file behind";
+
+  // Another live writer's file, held as tamrik.exe holds its own, and names
+  // that are no temporary file of SETVAR.BAT.
+  const std::wstring live = (folder / "SETVAR.BAT.7.0.tmp").wstring();
+  const HANDLE writer = CreateFileW(live.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  for (const char* other : {"SETVAR.BAT.old.tmp", "SETVAR.BAT.1.tmp", "DEBUG.TXT.3.0.tmp"}) {
+    WriteFile(folder / other, "keep");
+  }
+  EXPECT_EQ(RunProgram(folder.Path(), L"/vNEXT /b@"), 0);
+  CloseHandle(writer);
+  EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), BatchFile("SET \"X=NEXT\""));
+  EXPECT_EQ(Listing(folder.Path()),
+            (std::set<std::string>{"DEBUG.TXT.3.0.tmp", "SETVAR.BAT", "SETVAR.BAT.1.tmp",
+                                   "SETVAR.BAT.7.0.tmp", "SETVAR.BAT.old.tmp", "tamrik.exe"}));
+}
+
 // The Properties page reads the version resource; Windows reads the
 // manifest before the program starts.
 TEST(WindowsProgram, CarriesItsVersionAndManifest) {
