@@ -15,6 +15,9 @@
 #include "support/written_files.h"
 #include "windows/batch_runner.h"
 
+// After windows.h, which batch_runner.h brings.
+#include <sddl.h>
+
 namespace tamrik::windows_test {
 namespace {
 
@@ -531,6 +534,35 @@ TEST(CmdExe, WhereTheFilesGo) {
       }
     }
   }
+}
+
+// Installed in a folder whose access list lets the user read it only (as
+// C:\Program Files does), the program counts its folder as unknown: both
+// files go to the current directory, and a failed run ends with its own
+// 255 rather than a run-time error of DEBUG.TXT. Wine keeps the list as the
+// folder's permissions, which do not stop root, so only the program's own
+// check keeps the files out.
+TEST(CmdExe, AProgramFolderTheUserMayNotWriteCountsAsUnknown) {
+  const WindowsFolder folder;
+  fs::create_directories(folder / "TOOLS");
+  fs::create_directories(folder / "WORK");
+  fs::copy_file(ProgramFile(), folder / "TOOLS" / "tamrik.exe");
+  PSECURITY_DESCRIPTOR read_only = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+      L"D:P(D;OICI;0x6;;;WD)(A;OICI;FA;;;WD)", SDDL_REVISION_1, &read_only, nullptr));
+  const std::wstring tools = (folder / "TOOLS").wstring();
+  ASSERT_TRUE(SetFileSecurityW(tools.c_str(), DACL_SECURITY_INFORMATION, read_only));
+  LocalFree(read_only);
+  const std::string program = folder.Dos() + "\\TOOLS\\tamrik.exe";
+  RunBatch(folder / "WORK",
+           {program + " /vGOOD 2>NUL", SaveErrorLevel("GOOD.TXT"), "COPY SETVAR.BAT GOOD.BAT >NUL",
+            program + " /jX 2>NUL", SaveErrorLevel("BAD.TXT")});
+  EXPECT_EQ(ErrorLevel(folder / "WORK" / "GOOD.TXT"), 0);
+  EXPECT_EQ(ReadFile(folder / "WORK" / "GOOD.BAT"), BatchFile("SET \"X=GOOD\""));
+  EXPECT_EQ(ErrorLevel(folder / "WORK" / "BAD.TXT"), 255);
+  EXPECT_EQ(ReadFile(folder / "WORK" / "DEBUG.TXT"),
+            CrashRecord("Invalid /J value", "Must be one of the following:  NLR"));
+  EXPECT_EQ(Listing(folder / "TOOLS"), std::set<std::string>{"tamrik.exe"});
 }
 
 // A batch file that is CALLing SETVAR.BAT holds it open for a moment; the
