@@ -105,6 +105,7 @@ void StartWindows() {
   emulated::RunState& run = emulated::Emulated();
   static WindowsPresenter* const presenter = new WindowsPresenter(pc);
   run.presenter = presenter;
+  state.presenter = presenter;
 
   std::string tail;
   std::string refused;

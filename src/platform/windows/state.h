@@ -9,6 +9,8 @@
 
 namespace tamrik::windows {
 
+class WindowsPresenter;
+
 struct State {
   // The console's code page (ConsoleCodePage): parameters, the program's
   // path, the environment, file names and SETVAR.BAT are in it.
@@ -23,6 +25,8 @@ struct State {
   bool console_shown = false;
   // Set by Ctrl-C and Ctrl-Break, so that a pause or a key wait ends early.
   HANDLE stop_event = nullptr;
+  // Shows the screen once there is something to show; null before start-up.
+  WindowsPresenter* presenter = nullptr;
 };
 
 State& Windows();
