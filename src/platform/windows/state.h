@@ -1,6 +1,6 @@
 // What the Windows target's files share: the code page the program works
-// in, the console it may show its screen on, and the event that Ctrl-Break
-// sets. Start-up (start.cc) fills it in.
+// in, the console it may show its screen on and the presenter that shows it,
+// and the event that Ctrl-Break sets. Start-up (start.cc) fills it in.
 #pragma once
 
 #include <cstdint>
