@@ -46,6 +46,34 @@ void RefuseFullEnvironment() {
                 " are free: CONFIG.SYS can enlarge it, SHELL=... /E:size");
 }
 
+// The name as typed, before the field's 21 characters: SET would set the cut
+// name, and the caller would read the one it gave, which stays unset.
+void ReadVarName() {
+  ShortText<80> name;
+  ReadTextSwitch(CommandTail, 'n', true, "", Settings.VarName, name);
+  if (name.Length() > Settings.VarName.kCapacity) {
+    FatalExit(platform::kExitError,
+              "Variable name longer than " + IntToText(Settings.VarName.kCapacity) + " characters",
+              name);
+  }
+  Settings.VarName = name;
+}
+
+// Padding beyond the value's 80 characters would be cut off again, and with
+// it the end of a right-justified text. A substring longer than the text
+// keeps the text whole, so /i has no such limit.
+void RefuseWidthBeyondValue() {
+  const bool justified = Settings.JustifyAction == "L" || Settings.JustifyAction == "R";
+  if (!justified ||
+      Settings.JustifyLength <= static_cast<std::int32_t>(Settings.DataText.kCapacity)) {
+    return;
+  }
+  FatalExit(platform::kExitError,
+            "Justify width above " + IntToText(Settings.DataText.kCapacity) + " characters",
+            "A value holds " + IntToText(Settings.DataText.kCapacity) + " at most; /O gives " +
+                IntToText(Settings.JustifyLength));
+}
+
 }  // namespace
 
 void ProgramEntry() {
@@ -108,7 +136,7 @@ void RefuseUnseenParameters() {
 void ReadSettings() {
   // The order is the order in which bad values are reported.
   ReadTextField(Settings.DataText, 'v', false, "");
-  ReadTextField(Settings.VarName, 'n', true, "");
+  ReadVarName();
   ReadTextField(Settings.JustifyAction, 'j', true, "NLR");
   ReadTextField(Settings.SubAction, 's', true, "NLR");
   ReadTextField(Settings.PadChar, 'c', false, "");
@@ -116,6 +144,7 @@ void ReadSettings() {
   ReadTextField(Settings.BatchDir, 'b', platform::UpperCaseFileNames(), "");
   ReadNumberSwitch(CommandTail, 'i', 8, Settings.SubLength);
   ReadNumberSwitch(CommandTail, 'o', 8, Settings.JustifyLength);
+  RefuseWidthBeyondValue();
 }
 
 }  // namespace tamrik

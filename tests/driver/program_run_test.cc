@@ -98,7 +98,6 @@ TEST(ProgramRun, FollowsTheCommandLine) {
       {Words("/vabc /nmyvar"), "SET MYVAR=abc"},
       {Words("/VA /NB"), "SET B=A"},
       {Words(at_column(75, "/nLATE")), "SET LATE=A"},
-      {Words("/v1 /nABCDEFGHIJKLMNOPQRSTUVWXY"), "SET ABCDEFGHIJKLMNOPQRSTU=1"},
       {Words("/sL /i2"), "SET X="},
       {Words(at_column(76, "/nLATE")), "", too_long, at_column(76, "/nLAT")},
       {Words(at_column(80, "/?")), "", too_long, at_column(80, "/")},
