@@ -88,7 +88,10 @@ void RunProgram() {
   ReadCommandTail();
   if (CommandTail.Empty() || CommandTail.View().Contains("/?")) HelpScreen(platform::kExitError);
   if (platform::AnswersLongOptions()) {
-    if (CommandTail == "--help") HelpScreen(platform::kExitSuccess);
+    // Exactly these lines: elsewhere "-h" is a stray word, as on DOS.
+    if (CommandTail == "--help" || CommandTail == "-h" || CommandTail == "-?") {
+      HelpScreen(platform::kExitSuccess);
+    }
     if (CommandTail == "--version") VersionLine();
   }
   RefuseUnseenParameters();

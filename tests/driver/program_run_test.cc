@@ -90,6 +90,7 @@ TEST(ProgramRun, FollowsTheCommandLine) {
       {Words(at_column(79, "/?")), ""},
       {Words("/h /vA"), "SET X=A"},
       {Words("-? /vA"), "SET X=A"},
+      {Words("-h /vA"), "SET X=A"},
       {Words("/x5 word /vA"), "SET X=A"},
       {Words("/vAB CD"), "SET X=AB"},
       {{"/vAB", "CD"}, "SET X=AB"},

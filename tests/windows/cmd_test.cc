@@ -336,7 +336,8 @@ TEST(CmdExe, RedirectedTextGoesToStandardOutputOrError) {
   const Row rows[] = {
       {"/v1 /b@", 0, "", ""},  {"/v1 /jX /b@", 255, "", failure},
       {"", 255, help, ""},     {"/?", 255, help, ""},
-      {"--help", 0, help, ""}, {"--version", 0, "tamrik " TAMRIK_VERSION_TEXT "\r\n", ""},
+      {"--help", 0, help, ""}, {"-h", 0, help, ""},
+      {"-?", 0, help, ""},     {"--version", 0, "tamrik " TAMRIK_VERSION_TEXT "\r\n", ""},
   };
   std::vector<Batch> batches;
   std::vector<WindowsFolder> folders(std::size(rows));
