@@ -119,12 +119,19 @@ void RefuseUnseenParameters() {
   // Whatever the switches cannot see would leave its switch at the default
   // and the run would still succeed: the caller could not tell.
   const platform::TailFault fault = platform::CommandTailFault();
-  if (JoinedLength > CommandTail.kCapacity || fault == platform::TailFault::kCut) {
+  if (JoinedLength > CommandTail.kCapacity) {
     // The detail shows what fitted, so the user sees where the cut fell.
     FatalExit(platform::kExitError,
               "Parameters longer than the " + IntToText(CommandTail.kCapacity) +
                   " characters that are read:",
               CommandTail);
+  }
+  if (fault == platform::TailFault::kCut) {
+    // Blanks count here, so the words alone may look short.
+    FatalExit(platform::kExitError,
+              "Command line fills the " + IntToText(platform::kLongestCommandTail) +
+                  " characters that DOS passes on",
+              "Its end may be lost, since DOS cuts a longer line there: shorten it");
   }
   if (fault == platform::TailFault::kBlankInParameter) {
     FatalExit(platform::kExitError, "A parameter holds a blank",

@@ -497,6 +497,46 @@ TEST(TamrikOnDos, FullEnvironmentIsRefusedBeforeSetvarIsWritten) {
   }
 }
 
+// A DOS shell passes at most 126 characters of command tail and cuts the
+// rest without a sign; the program cannot tell a full tail from a cut one,
+// so it refuses both. Here the blanks in the middle make the line long and
+// /cZ the part that would be lost.
+TEST(TamrikOnDos, FullCommandTailIsRefused) {
+  struct Row {
+    std::size_t blanks;  // the tail is " /v7 /jR /o2", the blanks, " /cZ"
+    int exit_code;
+  };
+  const Row rows[] = {{109, 0}, {110, 255}, {111, 255}};
+  const std::string old_batch = "REM from an earlier run\r\n";
+  const std::string old_log = "an earlier log\r\n";
+  DosBox dos("full_tail");
+  dos.MakeDirectory("C:\\OUT");
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const std::string dir = "C:\\R" + std::to_string(i);
+    dos.Put(dir + "\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
+    dos.Put(dir + "\\SETVAR.BAT", old_batch);
+    dos.Put(dir + "\\DEBUG.TXT", old_log);
+    lines.push_back(dir + "\\TAMRIK.EXE /v7 /jR /o2" + std::string(rows[i].blanks, ' ') + " /cZ");
+    lines.push_back(DosBox::SaveErrorLevel(Numbered(kOut, "E", i)));
+  }
+  dos.Run(lines);
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(std::to_string(16 + rows[i].blanks) + " characters of tail");
+    const std::string dir = "C:\\R" + std::to_string(i);
+    EXPECT_EQ(dos.ErrorLevel(Numbered(kOut, "E", i)), rows[i].exit_code);
+    if (rows[i].exit_code == 0) {
+      EXPECT_EQ(dos.Read(dir + "\\SETVAR.BAT"), BatchFile("SET X=Z7"));
+      EXPECT_EQ(dos.Read(dir + "\\DEBUG.TXT"), old_log);
+      continue;
+    }
+    EXPECT_EQ(dos.Read(dir + "\\SETVAR.BAT"), old_batch);
+    EXPECT_EQ(dos.Read(dir + "\\DEBUG.TXT"),
+              CrashRecord("Command line fills the 126 characters that DOS passes on",
+                          "Its end may be lost, since DOS cuts a longer line there: shorten it"));
+  }
+}
+
 // Keys typed ahead are for the programs after TAMRIK, whatever it shows,
 // including those that only a 101-key keyboard has.
 TEST(TamrikOnDos, TypedAheadKeysSurvive) {

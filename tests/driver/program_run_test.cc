@@ -75,6 +75,17 @@ TEST(ProgramRun, FollowsTheCommandLine) {
   };
   const std::string too_long = "Parameters longer than the 80 characters that are read:";
   const std::string blank = "A parameter holds a blank";
+  // Empty arguments between /v1 and /nZ: each adds a blank to the line as a
+  // DOS shell would pass it, and none to the words.
+  auto with_empty = [](std::size_t count) {
+    std::vector<std::string> arguments(count + 2);
+    arguments.front() = "/v1";
+    arguments.back() = "/nZ";
+    return arguments;
+  };
+  const std::string full = "Command line fills the 126 characters that DOS passes on";
+  const std::string full_detail =
+      "Its end may be lost, since DOS cuts a longer line there: shorten it";
   struct Row {
     std::vector<std::string> arguments;
     std::string set_line;  // empty: the help screen, or the refusal below
@@ -105,6 +116,10 @@ TEST(ProgramRun, FollowsTheCommandLine) {
       {Words(at_column(81, "/jQ")), "", too_long, at_column(81, "")},
       {{"/vAB\t\tCD"}, "", blank, ""},
       {{"/vA B", "/nQ"}, "", blank, ""},
+      // "/v1", the blanks and "/nZ": 125 characters, then 126.
+      {with_empty(118), "SET Z=1"},
+      {with_empty(119), "", full, full_detail},
+      {with_empty(120), "", full, full_detail},
   };
   for (const Row& row : rows) {
     std::string line;

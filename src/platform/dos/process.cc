@@ -22,6 +22,8 @@ constexpr std::uint8_t kDosBreak = 0x23;
 // as the default transfer area, which some file services overwrite.
 char command_tail[127];
 std::uint8_t command_tail_length = 0;
+// The length that DOS gave; at the limit the line may have been longer.
+std::uint8_t given_tail_length = 0;
 
 std::uint16_t CodeSegment() {
   std::uint16_t segment;
@@ -73,6 +75,7 @@ namespace dos {
 
 void CopyCommandTail() {
   const auto length = static_cast<std::uint8_t>(__psp_command_tail[0]);
+  given_tail_length = length;
   command_tail_length = length < sizeof command_tail ? length : sizeof command_tail;
   for (unsigned i = 0; i < command_tail_length; ++i) command_tail[i] = __psp_command_tail[i + 1];
 }
@@ -112,9 +115,12 @@ Text RefusedCharacter() {
   return Text();
 }
 
-// DOS gives the tail as typed, and COMMAND.COM groups nothing by quotes.
+// DOS gives the tail as typed, and COMMAND.COM groups nothing by quotes; but
+// a shell cuts a longer line to the 126 characters that the PSP holds, so a
+// tail of that length (or one that claims the whole field) may have lost
+// its end.
 TailFault CommandTailFault() {
-  return TailFault::kNone;
+  return given_tail_length >= kLongestCommandTail ? TailFault::kCut : TailFault::kNone;
 }
 
 Text UsableCharacters() {
