@@ -487,14 +487,69 @@ TEST(TamrikOnDos, FullEnvironmentIsRefusedBeforeSetvarIsWritten) {
     EXPECT_EQ(dos.Exists(dir + "\\SETVAR.BAT"), rows[i].exit_code == 0);
     if (rows[i].exit_code == 0) continue;
     const std::string log = dos.Read(dir + "\\DEBUG.TXT").value_or("");
+    // The entry's 65 bytes and the 4 that DOSBox's shell keeps past it.
     std::smatch free;
     ASSERT_TRUE(std::regex_search(
         log, free,
-        std::regex("No room in the environment for NEW.SET needs 65 bytes, ([0-9]+) are free: "
+        std::regex("No room in the environment for NEW.SET needs 69 bytes, ([0-9]+) are free: "
                    "CONFIG.SYS can enlarge it, SHELL=\\.\\.\\. /E:size")))
         << log;
-    EXPECT_LT(std::stoi(free[1].str()), 65);
+    EXPECT_LT(std::stoi(free[1].str()), 69);
   }
+}
+
+// At every value length across the edge of a nearly full environment, the
+// program and the shell agree: where the program writes SETVAR.BAT, CALL
+// sets the variable, and where it refuses (255), the shell's own SET of that
+// value is dropped too, so the refusal is not early either. Each row starts
+// from the same environment, with Z=OLD.
+TEST(TamrikOnDos, RoomCheckAgreesWithTheShellAtEveryLength) {
+  constexpr std::size_t kShortest = 30;
+  constexpr std::size_t kLongest = 40;
+  DosBox dos("environment_edge");
+  dos.Put("C:\\TOOLS\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
+  dos.MakeDirectory("C:\\OUT");
+  dos.MakeDirectory("C:\\WORK");
+  std::vector<std::string> lines = {"CD \\WORK"};
+  for (int i = 1; i <= 18; ++i) {
+    lines.push_back("SET V" + std::to_string(100 + i).substr(1) + "=" + std::string(50, 'v'));
+  }
+  lines.push_back("SET Z=OLD");
+  for (std::size_t length = kShortest; length <= kLongest; ++length) {
+    const std::string value(length, 'Y');
+    lines.push_back("C:\\TOOLS\\TAMRIK.EXE /v" + value + " /nZ /b@");
+    // Read before the CALL, which may leave no room for the reader's SETs.
+    lines.push_back(DosBox::SaveErrorLevel(Numbered(kOut, "E", length)));
+    lines.push_back("IF EXIST SETVAR.BAT CALL SETVAR.BAT");
+    lines.push_back("ECHO [%Z%]>" + Numbered(kOut, "V", length));
+    lines.push_back("SET Z=OLD");
+    lines.push_back("IF EXIST SETVAR.BAT DEL SETVAR.BAT");
+    lines.push_back("SET Z=" + value);
+    lines.push_back("ECHO [%Z%]>" + Numbered(kOut, "S", length));
+    lines.push_back("SET Z=OLD");
+  }
+  dos.Run(lines);
+  std::size_t accepted = 0;
+  std::size_t refused = 0;
+  for (std::size_t length = kShortest; length <= kLongest; ++length) {
+    SCOPED_TRACE(std::to_string(length) + " characters");
+    const std::string value = "[" + std::string(length, 'Y') + "]\r\n";
+    const int exit_code = dos.ErrorLevel(Numbered(kOut, "E", length));
+    ASSERT_TRUE(exit_code == 0 || exit_code == 255) << exit_code;
+    const std::string expected = exit_code == 0 ? value : "[OLD]\r\n";
+    EXPECT_EQ(dos.Read(Numbered(kOut, "V", length)), expected) << "after CALL SETVAR.BAT";
+    EXPECT_EQ(dos.Read(Numbered(kOut, "S", length)), expected) << "the shell's own SET";
+    if (exit_code == 0) {
+      EXPECT_EQ(refused, 0u) << "accepted after a shorter value was refused";
+      ++accepted;
+    } else {
+      ++refused;
+    }
+  }
+  EXPECT_GT(accepted, 0u) << "the lengths do not reach across the edge";
+  EXPECT_GT(refused, 0u) << "the lengths do not reach across the edge";
+  const std::string log = dos.Read("C:\\TOOLS\\DEBUG.TXT").value_or("");
+  EXPECT_NE(log.find("No room in the environment for Z"), std::string::npos) << log;
 }
 
 // A DOS shell passes at most 126 characters of command tail and cuts the
