@@ -25,10 +25,10 @@ Text UsableCharacters();
 bool AnswersLongOptions();
 
 // Why the words of the command tail may not be the parameters that the
-// caller gave: the command line filled the tail (DOS may have cut it; a
-// longer line would be cut on DOS), a parameter
-// held a blank (the shell kept a quoted word together), or quotes were typed
-// where the system would have grouped words by them.
+// caller gave: the command line filled the tail (DOS may have cut it, and
+// would cut a longer one), a parameter held a blank (the shell kept a
+// quoted word together), or quotes were typed where the system would have
+// grouped words by them.
 enum class TailFault : std::uint8_t { kNone, kCut, kBlankInParameter, kQuote };
 TailFault CommandTailFault();
 
