@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -23,6 +22,7 @@
 #include "support/emulated_run.h"
 #include "support/pty_terminal.h"
 #include "support/temp_folder.h"
+#include "windows_console/console_cells.h"
 
 namespace tamrik::windows_test {
 namespace {
@@ -30,48 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr unsigned kColumns = 80;
-
-std::string FromEnvironment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-// What console_cells.exe wrote: the buffer's size, the cursor and the cells.
-struct ConsoleCells {
-  unsigned width = 0, height = 0;
-  unsigned cursor_column = 0, cursor_line = 0;
-  std::vector<std::uint16_t> characters, attributes;
-
-  std::uint16_t Character(unsigned column, unsigned line) const {
-    return characters[line * width + column];
-  }
-  std::uint16_t Attribute(unsigned column, unsigned line) const {
-    return attributes[line * width + column];
-  }
-};
-
-std::optional<ConsoleCells> ReadCells(const fs::path& file) {
-  const std::optional<std::string> bytes = ReadFile(file);
-  if (!bytes || bytes->size() < 8) return std::nullopt;
-  std::size_t at = 0;
-  const auto word = [&bytes, &at] {
-    const auto low = static_cast<unsigned char>((*bytes)[at]);
-    const auto high = static_cast<unsigned char>((*bytes)[at + 1]);
-    at += 2;
-    return static_cast<std::uint16_t>(high << 8 | low);
-  };
-  ConsoleCells cells;
-  cells.width = word();
-  cells.height = word();
-  cells.cursor_column = word();
-  cells.cursor_line = word();
-  if (bytes->size() != 8 + 4u * cells.width * cells.height) return std::nullopt;
-  for (unsigned cell = 0; cell < cells.width * cells.height; ++cell) {
-    cells.characters.push_back(word());
-    cells.attributes.push_back(word());
-  }
-  return cells;
-}
 
 std::string Describe(std::uint16_t character, std::uint16_t attribute) {
   char text[40];

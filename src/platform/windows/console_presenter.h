@@ -7,13 +7,8 @@
 #include <memory>
 
 #include "platform/display/presenter.h"
-#include "platform/windows/win32.h"
 
 namespace tamrik::windows {
-
-// Shows the attached PC's screen on the console screen buffer `output`.
-std::unique_ptr<emulated::Presenter> MakeConsolePresenter(HANDLE output,
-                                                          const emulated::PcState& pc);
 
 class WindowsPresenter final : public display::ShownOnDemand {
  public:
