@@ -16,6 +16,14 @@ const Glyphs& CodePage437Glyphs() {
   return glyphs;
 }
 
+Glyphs CodePageGlyphs(const std::array<char32_t, 128>& upper) {
+  Glyphs table = CodePage437Glyphs();
+  for (unsigned byte = 0x80; byte < table.size(); ++byte) {
+    if (byte != kMarkByte && upper[byte - 0x80] != 0) table[byte] = upper[byte - 0x80];
+  }
+  return table;
+}
+
 void AppendUtf8(std::string& out, char32_t character) {
   const auto point = static_cast<unsigned>(character);
   if (point < 0x80) {

@@ -1,7 +1,8 @@
 // The screen on the Windows console, through its cell API: each emulated
 // cell becomes a console cell with the same attribute byte (the console
 // numbers its sixteen colours as the PC does, with bit 7 for a bright
-// background) and the character that the PC's code page 437 font shows.
+// background) and the character that its byte is in the console's code
+// page, as a PC with that code page's font would show it.
 //
 // As on a host terminal, the screen hangs below what the console showed
 // before: its top row starts on the cursor's line when the cursor is at the
@@ -12,10 +13,12 @@
 #include "platform/windows/console_presenter.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "platform/display/cell_presenter.h"
 #include "platform/emulated/runtime.h"
+#include "platform/windows/command_line.h"
 #include "platform/windows/state.h"
 #include "platform/windows/win32.h"
 
@@ -100,6 +103,24 @@ class ConsoleDisplay final : public display::CellDisplay {
   std::vector<CHAR_INFO> cells_;  // the cells of one PutCells
 };
 
+// What the cells' bytes show as on the console: the characters of its code
+// page. In a code page of several bytes a character the parameters may hold
+// only ASCII (see UsableCharacters), so a byte above 7Fh on the screen is one
+// of the program's own, in code page 437: a single byte there is drawn as
+// code page 437 draws it.
+display::Glyphs ConsoleGlyphs(unsigned code_page) {
+  if (!SingleByte(code_page)) return display::CodePage437Glyphs();
+  std::array<char32_t, 128> upper{};
+  for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+    const char code = static_cast<char>(byte);
+    wchar_t character = 0;
+    if (MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, &code, 1, &character, 1) == 1) {
+      upper[byte - 0x80] = character;
+    }
+  }
+  return display::CodePageGlyphs(upper);
+}
+
 display::ByteSink WriterTo(HANDLE handle) {
   return [handle](std::string_view bytes) {
     DWORD written = 0;
@@ -128,7 +149,7 @@ std::unique_ptr<emulated::Presenter> WindowsPresenter::Open(const PcState& pc) {
   }
   state.console_shown = true;
   return display::MakeCellPresenter(std::make_unique<ConsoleDisplay>(state.console_output),
-                                    display::CodePage437Glyphs(), pc);
+                                    ConsoleGlyphs(state.code_page), pc);
 }
 
 }  // namespace tamrik::windows

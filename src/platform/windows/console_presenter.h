@@ -1,7 +1,8 @@
 // The presenter of the Windows program: once the program shows something,
 // the screen goes onto the console's cells (CONOUT$) below what the console
-// showed before; without a console (output redirected in a job that has
-// none) it goes to standard error as plain text.
+// showed before, in the characters of the console's code page; without a
+// console (output redirected in a job that has none) it goes to standard
+// error as plain text.
 #pragma once
 
 #include <memory>
