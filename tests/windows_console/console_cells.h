@@ -25,6 +25,32 @@ inline std::string FromEnvironment(const char* name) {
   return value != nullptr ? value : "";
 }
 
+// The programs that the Windows build names through the environment.
+struct ConsolePrograms {
+  std::string wine = FromEnvironment("TAMRIK_WINE");
+  std::string tamrik = FromEnvironment("TAMRIK_WINDOWS_PROGRAM");
+  std::string cells = FromEnvironment("TAMRIK_CONSOLE_CELLS");
+  std::string code_page_run = FromEnvironment("TAMRIK_CODE_PAGE_RUN");
+
+  bool Named() const {
+    return !wine.empty() && !tamrik.empty() && !cells.empty() && !code_page_run.empty();
+  }
+  // Copies tamrik.exe, cells.exe (console_cells.exe) and cp.exe
+  // (code_page_run.exe) into `folder`.
+  void CopyInto(const std::filesystem::path& folder) const {
+    std::filesystem::copy_file(tamrik, folder / "tamrik.exe");
+    std::filesystem::copy_file(cells, folder / "cells.exe");
+    std::filesystem::copy_file(code_page_run, folder / "cp.exe");
+  }
+  // The shell command that runs `batch` in `folder` with wine's cmd.exe.
+  std::string BatchCommand(const std::filesystem::path& folder, const std::string& batch) const {
+    return "cd '" + folder.string() + "' && WINEDEBUG=-all exec '" + wine + "' cmd /c " + batch;
+  }
+};
+inline constexpr const char* kProgramsUnnamed =
+    "TAMRIK_WINE, TAMRIK_WINDOWS_PROGRAM, TAMRIK_CONSOLE_CELLS and TAMRIK_CODE_PAGE_RUN name the "
+    "programs";
+
 struct ConsoleCells {
   unsigned width = 0, height = 0;
   unsigned cursor_column = 0, cursor_line = 0;

@@ -22,16 +22,9 @@
 namespace tamrik::windows_test {
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(ConsoleCodePage, ShowsTheCodePagesCharactersAndTheProgramsOwnMarks) {
-  const std::string wine = FromEnvironment("TAMRIK_WINE");
-  const std::string program = FromEnvironment("TAMRIK_WINDOWS_PROGRAM");
-  const std::string cells_program = FromEnvironment("TAMRIK_CONSOLE_CELLS");
-  const std::string code_page_run = FromEnvironment("TAMRIK_CODE_PAGE_RUN");
-  ASSERT_FALSE(wine.empty() || program.empty() || cells_program.empty() || code_page_run.empty())
-      << "TAMRIK_WINE, TAMRIK_WINDOWS_PROGRAM, TAMRIK_CONSOLE_CELLS and TAMRIK_CODE_PAGE_RUN "
-         "name the programs";
+  const ConsolePrograms programs;
+  ASSERT_TRUE(programs.Named()) << kProgramsUnnamed;
   struct Case {
     unsigned code_page;
     const char* value;  // the /i value as code_page_run.exe reads it
@@ -45,16 +38,13 @@ TEST(ConsoleCodePage, ShowsTheCodePagesCharactersAndTheProgramsOwnMarks) {
   for (const Case& c : cases) {
     SCOPED_TRACE("code page " + std::to_string(c.code_page));
     const TempFolder folder;
-    fs::copy_file(program, folder / "tamrik.exe");
-    fs::copy_file(cells_program, folder / "cells.exe");
-    fs::copy_file(code_page_run, folder / "cp.exe");
+    programs.CopyInto(folder.Path());
     WriteFile(folder / "DEBUG.TXT", "an earlier log\r\n");
     WriteFile(folder / "SCREEN.BAT", "@ECHO OFF\r\nCLS\r\nSET NullDir=1\r\ncp.exe " +
                                          std::to_string(c.code_page) + " DEBUG.TXT tamrik.exe /i" +
                                          c.value + "\r\ncells.exe CELLS.BIN\r\n");
 
-    testing::PtyTerminal terminal("cd '" + folder.Path().string() + "' && WINEDEBUG=-all exec '" +
-                                  wine + "' cmd /c SCREEN.BAT");
+    testing::PtyTerminal terminal(programs.BatchCommand(folder.Path(), "SCREEN.BAT"));
     ASSERT_TRUE(terminal.WaitFor("BUG")) << terminal.Shown();
     terminal.Type(" ");
     ASSERT_TRUE(terminal.WaitForEnd()) << terminal.Shown();

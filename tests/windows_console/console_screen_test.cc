@@ -47,11 +47,8 @@ struct ScreenCase {
 };
 
 TEST(ConsoleScreen, MatchesTheEmulatedPc) {
-  const std::string wine = FromEnvironment("TAMRIK_WINE");
-  const std::string program = FromEnvironment("TAMRIK_WINDOWS_PROGRAM");
-  const std::string cells_program = FromEnvironment("TAMRIK_CONSOLE_CELLS");
-  ASSERT_FALSE(wine.empty() || program.empty() || cells_program.empty())
-      << "TAMRIK_WINE, TAMRIK_WINDOWS_PROGRAM and TAMRIK_CONSOLE_CELLS name the programs";
+  const ConsolePrograms programs;
+  ASSERT_TRUE(programs.Named()) << kProgramsUnnamed;
   const std::vector<ScreenCase> cases = {
       {"help", ""},
       {"fatal error", "/v1 /jX"},
@@ -63,8 +60,7 @@ TEST(ConsoleScreen, MatchesTheEmulatedPc) {
   for (const ScreenCase& screen : cases) {
     SCOPED_TRACE(screen.name);
     const TempFolder folder;
-    fs::copy_file(program, folder / "tamrik.exe");
-    fs::copy_file(cells_program, folder / "cells.exe");
+    programs.CopyInto(folder.Path());
     std::string batch = "@ECHO OFF\r\nCLS\r\n";
     for (unsigned i = 0; i < screen.blank_lines; ++i) batch += "ECHO.\r\n";
     // DEBUG.TXT goes to the current directory; where it goes does not show.
@@ -74,8 +70,7 @@ TEST(ConsoleScreen, MatchesTheEmulatedPc) {
     batch += ">EL.TXT ECHO %ERRORLEVEL%\r\ncells.exe CELLS.BIN\r\n";
     WriteFile(folder / "SCREEN.BAT", batch);
 
-    testing::PtyTerminal terminal("cd '" + folder.Path().string() + "' && WINEDEBUG=-all exec '" +
-                                      wine + "' cmd /c SCREEN.BAT",
+    testing::PtyTerminal terminal(programs.BatchCommand(folder.Path(), "SCREEN.BAT"),
                                   screen.columns, screen.lines);
     ASSERT_TRUE(terminal.WaitForEnd()) << terminal.Shown();
     const std::optional<ConsoleCells> console = ReadCells(folder / "CELLS.BIN");
@@ -153,11 +148,8 @@ std::string ConsoleText(const ConsoleCells& cells) {
 // onto the console when it is not, whatever the other stream does. With
 // DEBUG.TXT a folder, the message is followed by run-time error 5.
 TEST(ConsoleStreams, MessageToStandardErrorAndRunTimeErrorToStandardOutput) {
-  const std::string wine = FromEnvironment("TAMRIK_WINE");
-  const std::string program = FromEnvironment("TAMRIK_WINDOWS_PROGRAM");
-  const std::string cells_program = FromEnvironment("TAMRIK_CONSOLE_CELLS");
-  ASSERT_FALSE(wine.empty() || program.empty() || cells_program.empty())
-      << "TAMRIK_WINE, TAMRIK_WINDOWS_PROGRAM and TAMRIK_CONSOLE_CELLS name the programs";
+  const ConsolePrograms programs;
+  ASSERT_TRUE(programs.Named()) << kProgramsUnnamed;
   struct Case {
     bool output_redirected;
     bool error_redirected;
@@ -169,8 +161,7 @@ TEST(ConsoleStreams, MessageToStandardErrorAndRunTimeErrorToStandardOutput) {
                  (c.output_redirected ? "redirected" : "on the console") + ", standard error " +
                  (c.error_redirected ? "redirected" : "on the console"));
     const TempFolder folder;
-    fs::copy_file(program, folder / "tamrik.exe");
-    fs::copy_file(cells_program, folder / "cells.exe");
+    programs.CopyInto(folder.Path());
     fs::create_directory(folder / "DEBUG.TXT");
     std::string run = "tamrik.exe /jX";
     if (c.output_redirected) run += " >OUT.TXT";
@@ -178,8 +169,7 @@ TEST(ConsoleStreams, MessageToStandardErrorAndRunTimeErrorToStandardOutput) {
     WriteFile(folder / "STREAMS.BAT",
               "@ECHO OFF\r\nCLS\r\nSET NullDir=1\r\n" + run +
                   "\r\n>EL.TXT ECHO %ERRORLEVEL%\r\ncells.exe CELLS.BIN\r\n");
-    testing::PtyTerminal terminal("cd '" + folder.Path().string() + "' && WINEDEBUG=-all exec '" +
-                                  wine + "' cmd /c STREAMS.BAT");
+    testing::PtyTerminal terminal(programs.BatchCommand(folder.Path(), "STREAMS.BAT"));
     ASSERT_TRUE(terminal.WaitForEnd()) << terminal.Shown();
     EXPECT_EQ(ReadFile(folder / "EL.TXT"), "5\r\n");
     const std::optional<ConsoleCells> cells = ReadCells(folder / "CELLS.BIN");
