@@ -228,13 +228,11 @@ std::uint16_t RawClose(int handle) {
 
 std::uint16_t RawReplace(TextView temporary, TextView place) {
   // A stop request that came before the move cancels the run, and the exit
-  // removes the temporary file; one that comes after it waits (runtime.h).
-  host::HoldStopSignals();
+  // removes the temporary file; one that comes during the move stays
+  // pending, and after SETVAR.BAT's move no step of a run looks for one.
   emulated::ActOnStopRequest();
   if (rename(Str(temporary).c_str(), Str(place).c_str()) == 0) return 0;
-  const int error = errno;
-  host::LetInStopSignals();
-  return ErrorCode(error);
+  return ErrorCode(errno);
 }
 
 void RawDelete(TextView temporary) {
