@@ -2,6 +2,8 @@
 // other programs do: runs side by side in one folder, a closed pipe, a
 // file-size limit, links, look-alike directories, a directory it cannot
 // write, and signals. Each run is the built program in a process of its own.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -768,6 +770,64 @@ TEST(OnARealMachine, AStopSignalAtAnyCallOfAFailedRunEndsItAsDocumented) {
       EXPECT_EQ(HiddenNames(folder.Path()), std::vector<std::string>{}) << name;
     }
   }
+}
+
+// A temporary file whose writer still holds its lock is never removed,
+// whatever its name says of the writer's process: here the process number in
+// the name is one that no process has, and the lock is the test's own.
+TEST(OnARealMachine, ALockedTemporaryFileIsLeftToItsWriter) {
+  const TempFolder folder;
+  const std::string live = ".SETVAR.BAT.999999999.0";
+  WriteFile(folder / live, "being written");
+  const int writer = open((folder / live).c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(flock(writer, LOCK_EX | LOCK_NB), 0);
+  const Outcome ended = RunTamrik(folder.Path(), {"/vA", "/b@"});
+  EXPECT_EQ(ended.exit_code, 0) << ended.standard_error;
+  EXPECT_EQ(ReadFile(folder / live), "being written") << "the live writer's file was removed";
+  close(writer);
+  // Once its writer is gone, the next run clears it.
+  EXPECT_EQ(RunTamrik(folder.Path(), {"/vB", "/b@"}).exit_code, 0);
+  EXPECT_EQ(HiddenNames(folder.Path()), std::vector<std::string>{});
+  EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), BatchFile("SET X=B"));
+}
+
+// A run in a PID namespace of its own (a container that shares the folder)
+// is held in the write of its SETVAR.BAT while a run outside it makes its own
+// SETVAR.BAT there. Its process number means another process, or none, to
+// the run outside; the held run still finishes, and its file comes last.
+TEST(OnARealMachine, ARunInAnotherPidNamespaceKeepsItsTemporaryFile) {
+  if (!fs::exists("/usr/bin/strace") || !fs::exists("/usr/bin/unshare")) {
+    GTEST_SKIP() << "strace or unshare is not installed";
+  }
+  // Inside, the held run gets a process number that no process has outside.
+  int free = 32000;
+  while (free > 300 && fs::exists("/proc/" + std::to_string(free))) --free;
+  const TempFolder folder;
+  const TempFolder trace_folder;
+  const fs::path trace = trace_folder / "trace.txt";
+  Launch inside;
+  inside.program = "/usr/bin/unshare";
+  inside.who = RunAs::kRoot;
+  const std::string held_run =
+      "echo " + std::to_string(free - 1) +
+      " > /proc/sys/kernel/ns_last_pid && exec /usr/bin/strace -f -o " + trace.string() +
+      " -e trace=write -e inject=write:delay_enter=1000000:when=1 " + kProgram + " /vA /b@";
+  const std::vector<std::string> arguments = {"--pid",   "--fork", "--mount-proc",
+                                              "/bin/sh", "-c",     held_run};
+  auto held =
+      std::async(std::launch::async, [&] { return RunTamrik(folder.Path(), arguments, inside); });
+  while (TracedCalls(trace, "write").empty() &&
+         held.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+  }
+  ASSERT_EQ(HiddenNames(folder.Path()).size(), 1u) << "the held run's temporary file";
+  const Outcome outside = RunTamrik(folder.Path(), {"/vB", "/b@"});
+  EXPECT_EQ(outside.exit_code, 0) << outside.standard_error;
+  EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), BatchFile("SET X=B"));
+  const Outcome ended = held.get();
+  EXPECT_EQ(ended.exit_code, 0) << ended.standard_output << ended.standard_error;
+  EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), BatchFile("SET X=A"));
+  EXPECT_EQ(HiddenNames(folder.Path()), std::vector<std::string>{});
 }
 
 }  // namespace
