@@ -22,10 +22,15 @@ sigset_t waiting_mask;
 // Written by the handlers, which run only inside PollLettingInStops.
 volatile sig_atomic_t stop_noted = 0;
 volatile sig_atomic_t interrupt_noted = 0;
+volatile sig_atomic_t continued = 0;
 
 void NoteStop(int number) {
   stop_noted = 1;
   if (number == SIGINT) interrupt_noted = 1;
+}
+
+void NoteContinued(int) {
+  continued = 1;
 }
 
 }  // namespace
@@ -37,14 +42,19 @@ void BlockStopSignals() {
     if (sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
     sigaddset(&watched, number);
   }
-  // Blocked before the handler is in place, so that none ever runs outside
+  // Blocked before the handlers are in place, so that none ever runs outside
   // a wait; one that came before stays pending and is taken like any other.
+  // SIGCONT, too, is noted only inside a wait, so that the key wait cannot
+  // miss it between looking and waiting; it goes on all the same.
+  sigset_t held = watched;
+  sigaddset(&held, SIGCONT);
   sigset_t started_with;
-  sigprocmask(SIG_BLOCK, &watched, &started_with);
+  sigprocmask(SIG_BLOCK, &held, &started_with);
   waiting_mask = started_with;
   for (const int number : kStopSignals) {
-    if (sigismember(&watched, number) == 1) sigdelset(&waiting_mask, number);
+    if (sigismember(&held, number) == 1) sigdelset(&waiting_mask, number);
   }
+  sigdelset(&waiting_mask, SIGCONT);
   struct sigaction note {};
   note.sa_handler = NoteStop;
   note.sa_mask = watched;
@@ -52,6 +62,11 @@ void BlockStopSignals() {
   for (const int number : kStopSignals) {
     if (sigismember(&watched, number) == 1) sigaction(number, &note, nullptr);
   }
+  struct sigaction resume {};
+  resume.sa_handler = NoteContinued;
+  sigemptyset(&resume.sa_mask);
+  resume.sa_flags = 0;
+  sigaction(SIGCONT, &resume, nullptr);
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
 }
@@ -87,6 +102,12 @@ bool TakeStopRequest() {
 
 bool CtrlCPressed() {
   return interrupt_noted != 0;
+}
+
+bool TakeContinued() {
+  const bool was = continued != 0;
+  continued = 0;
+  return was;
 }
 
 }  // namespace tamrik::host

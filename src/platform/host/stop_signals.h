@@ -18,11 +18,13 @@ namespace tamrik::host {
 // program with ignored (nohup, a background job of a shell without job
 // control) stays ignored and is never looked at. SIGPIPE and SIGXFSZ are
 // ignored, so that a write to a closed pipe or past the file-size limit fails
-// with an error code like any other.
+// with an error code like any other. SIGCONT is noted too, for the key wait,
+// which has to put the terminal back into its own mode after a stopped job
+// goes on (TakeContinued).
 void BlockStopSignals();
 
-// ppoll with the stop signals let in for the time of the call only; one
-// ends it with EINTR.
+// ppoll with the stop signals and SIGCONT let in for the time of the call
+// only; either ends it with EINTR.
 int PollLettingInStops(pollfd* fds, nfds_t count, const timespec* timeout);
 
 // Whether a stop signal got into a wait and has not been taken yet. One that
@@ -37,5 +39,9 @@ bool TakeStopRequest();
 // Whether a SIGINT was taken at any time during the run: the process then
 // ends by SIGINT once the exit procedures have run.
 bool CtrlCPressed();
+
+// Whether the process went on after being stopped (SIGCONT) since the last
+// call.
+bool TakeContinued();
 
 }  // namespace tamrik::host

@@ -22,8 +22,9 @@ constexpr int kSequenceGapMs = 50;
 // Waits until `fd` has input (none is awaited for -1) or `milliseconds` have
 // passed (never for a negative number); true when input is ready. A stop
 // signal ends the wait, also one that came before it began and is let in by
-// the first poll.
-bool WaitUnlessStopped(int fd, long milliseconds) {
+// the first poll, and so does, when `until_continued`, the process going on
+// after it was stopped.
+bool WaitUnlessStopped(int fd, long milliseconds, bool until_continued = false) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   bool ready = false;
   while (!StopNoted()) {
@@ -39,6 +40,7 @@ bool WaitUnlessStopped(int fd, long milliseconds) {
     const int count = PollLettingInStops(&input, 1, milliseconds >= 0 ? &left : nullptr);
     if (count > 0) ready = true;
     if (count >= 0 || errno != EINTR) break;
+    if (until_continued && TakeContinued()) break;
   }
   return ready;
 }
@@ -52,7 +54,8 @@ bool NextSequenceByte(int fd, unsigned char& byte) {
 // Puts the terminal into character-at-a-time mode for one key; Ctrl-C still
 // raises SIGINT, which, like any stop request, ends the wait without a key.
 // Exactly one key is taken, so that keys typed after it stay for whoever
-// reads next.
+// reads next. A job stopped in the wait (Ctrl-Z) finds its terminal in the
+// shell's mode when it goes on (fg), so the mode is set again then.
 char ReadTerminalKey(int fd) {
   // A background job that touched the terminal's settings would be stopped.
   if (tcgetpgrp(fd) != getpgrp()) return 0;
@@ -63,7 +66,13 @@ char ReadTerminalKey(int fd) {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(fd, TCSANOW, &raw);
-  const bool ready = WaitUnlessStopped(fd, -1);
+  TakeContinued();
+  bool ready = false;
+  while (!(ready = WaitUnlessStopped(fd, -1, true)) && !StopNoted()) {
+    // Put in the background (bg), the job leaves the terminal alone; it
+    // stops again when it reads, and sets the mode when it is back in front.
+    if (tcgetpgrp(fd) == getpgrp()) tcsetattr(fd, TCSANOW, &raw);
+  }
   unsigned char key = 0;
   const ssize_t count = ready ? read(fd, &key, 1) : 0;
   // A key that sends a sequence (arrows, function keys, Alt with a key) is a
