@@ -16,7 +16,7 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // The stop signals that this run watches: those not ignored at start-up.
 sigset_t watched;
 // The signal mask for the waits: the one the process started with, less the
-// watched signals.
+// watched signals and SIGCONT.
 sigset_t waiting_mask;
 
 // Written by the handlers, which run only inside PollLettingInStops.
