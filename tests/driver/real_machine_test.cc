@@ -793,8 +793,8 @@ TEST(OnARealMachine, ALockedTemporaryFileIsLeftToItsWriter) {
 }
 
 // A run in a PID namespace of its own (a container that shares the folder)
-// is held in the write of its SETVAR.BAT while a run outside it makes its own
-// SETVAR.BAT there. Its process number means another process, or none, to
+// is held just before it moves its SETVAR.BAT into place while a run outside
+// it makes its own SETVAR.BAT there. Its process number means another process, or none, to
 // the run outside; the held run still finishes, and its file comes last.
 TEST(OnARealMachine, ARunInAnotherPidNamespaceKeepsItsTemporaryFile) {
   if (!fs::exists("/usr/bin/strace") || !fs::exists("/usr/bin/unshare")) {
@@ -812,12 +812,12 @@ TEST(OnARealMachine, ARunInAnotherPidNamespaceKeepsItsTemporaryFile) {
   const std::string held_run =
       "echo " + std::to_string(free - 1) +
       " > /proc/sys/kernel/ns_last_pid && exec /usr/bin/strace -f -o " + trace.string() +
-      " -e trace=write -e inject=write:delay_enter=1000000:when=1 " + kProgram + " /vA /b@";
+      " -e trace=rename -e inject=rename:delay_enter=1000000:when=1 " + kProgram + " /vA /b@";
   const std::vector<std::string> arguments = {"--pid",   "--fork", "--mount-proc",
                                               "/bin/sh", "-c",     held_run};
   auto held =
       std::async(std::launch::async, [&] { return RunTamrik(folder.Path(), arguments, inside); });
-  while (TracedCalls(trace, "write").empty() &&
+  while (TracedCalls(trace, "rename").empty() &&
          held.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
   }
   ASSERT_EQ(HiddenNames(folder.Path()).size(), 1u) << "the held run's temporary file";
