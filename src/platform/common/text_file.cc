@@ -131,9 +131,15 @@ void Flush(TextFile& file, OnFailure on_failure) {
 void Close(TextFile& file, OnFailure on_failure) {
   if (!Usable(file, on_failure)) return;
   std::uint16_t code = EmptyBuffer(file);
-  const std::uint16_t closed = target::RawClose(file.handle);
-  file.handle = -1;
-  if (code == 0) code = closed;
+  // A run may end before the move into place (a stop request is looked at
+  // there), and its exit procedures then close the same file: each step
+  // leaves the file in a state that a later Close or AbandonOpenFiles
+  // finishes, without closing the handle twice.
+  if (file.handle >= 0) {
+    const std::uint16_t closed = target::RawClose(file.handle);
+    file.handle = -1;
+    if (code == 0) code = closed;
+  }
   if (code == 0) code = target::RawReplace(file.temporary, file.place);
   if (code != 0) return Fail(file, code, on_failure);
   Unchain(file);

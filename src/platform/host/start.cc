@@ -11,6 +11,7 @@
 #include "platform/emulated/runtime.h"
 #include "platform/host/locale_text.h"
 #include "platform/host/runtime.h"
+#include "platform/host/stop_signals.h"
 #include "platform/host/terminal.h"
 #include "text/text_utilities.h"
 
@@ -90,7 +91,7 @@ Text DosProgramPath() {
 
 void StartHost(int argc, const char* const* argv) {
   // First, so that no signal ends the process half set up.
-  InstallBreakHandler();
+  BlockStopSignals();
   // Colour is settled here, from the environment alone: the terminal is not
   // opened before the program shows something (terminal.h).
   const bool capable = CapableTerminal();

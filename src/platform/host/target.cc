@@ -10,6 +10,7 @@
 
 #include "platform/host/runtime.h"
 #include "platform/host/start.h"
+#include "platform/host/stop_signals.h"
 
 // Where the linker put the start of the program's image.
 extern "C" const char __executable_start;
