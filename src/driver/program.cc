@@ -6,6 +6,7 @@
 #include "driver/help_screen.h"
 #include "driver/settings.h"
 #include "driver/switch_reader.h"
+#include "driver/switch_table.h"
 #include "driver/transform_value.h"
 #include "platform/command_line.h"
 #include "platform/entry.h"
@@ -26,12 +27,41 @@ namespace {
 // that a cut can be refused once the help has had its turn.
 unsigned JoinedLength = 0;
 
-// A text switch into a field of any capacity; the field's value is the default.
-template <unsigned Capacity>
-void ReadTextField(ShortText<Capacity>& field, char letter, bool upper, TextView allowed) {
-  ShortText<80> value;
-  ReadTextSwitch(CommandTail, letter, upper, allowed, field, value);
-  field = value;
+// The field that each switch of the table fills.
+void StoreText(char letter, TextView value) {
+  switch (letter) {
+    case 'v':
+      Settings.DataText = value;
+      return;
+    case 'n':
+      Settings.VarName = value;
+      return;
+    case 'j':
+      Settings.JustifyAction = value;
+      return;
+    case 's':
+      Settings.SubAction = value;
+      return;
+    case 'c':
+      Settings.PadChar = value;
+      return;
+    case 'z':
+      Settings.StripZeros = value;
+      return;
+    case 'b':
+      Settings.BatchDir = value;
+      return;
+    default:
+      return;
+  }
+}
+std::int32_t& NumberField(char letter) {
+  return letter == 'i' ? Settings.SubLength : Settings.JustifyLength;
+}
+
+bool UpperCased(SwitchCase text_case) {
+  return text_case == SwitchCase::kUpper ||
+         (text_case == SwitchCase::kAsFileNames && platform::UpperCaseFileNames());
 }
 
 // SET would drop the variable without a word, and the caller would go on
@@ -56,7 +86,6 @@ void ProgramEntry() {
 }
 
 void RunProgram() {
-  InitEnvironment();
   ReadCommandTail();
   if (CommandTail.Empty() || CommandTail.View().Contains("/?")) HelpScreen(platform::kExitError);
   if (platform::AnswersLongOptions()) {
@@ -106,16 +135,18 @@ void RefuseUnseenParameters() {
 }
 
 void ReadSettings() {
-  // The order is the order in which bad values are reported.
-  ReadTextField(Settings.DataText, 'v', false, "");
-  ReadTextField(Settings.VarName, 'n', true, "");
-  ReadTextField(Settings.JustifyAction, 'j', true, "NLR");
-  ReadTextField(Settings.SubAction, 's', true, "NLR");
-  ReadTextField(Settings.PadChar, 'c', false, "");
-  ReadTextField(Settings.StripZeros, 'z', true, "YN");
-  ReadTextField(Settings.BatchDir, 'b', platform::UpperCaseFileNames(), "");
-  ReadNumberSwitch(CommandTail, 'i', 8, Settings.SubLength);
-  ReadNumberSwitch(CommandTail, 'o', 8, Settings.JustifyLength);
+  const SwitchPlaces switches(CommandTail);
+  for (const SwitchRow& row : kSwitchTable) {
+    if (row.number) {
+      std::int32_t& field = NumberField(row.letter);
+      ReadNumberSwitch(switches, row.letter, field, field);
+    } else {
+      ShortText<80> value;
+      ReadTextSwitch(switches, row.letter, UpperCased(row.text_case), row.allowed,
+                     row.default_value, value);
+      StoreText(row.letter, value);
+    }
+  }
 }
 
 }  // namespace tamrik
