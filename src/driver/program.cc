@@ -27,30 +27,32 @@ namespace {
 // that a cut can be refused once the help has had its turn.
 unsigned JoinedLength = 0;
 
+// A value goes straight into its field, cut to the field's capacity, and is
+// upper-cased there: no copy of it is made on the way.
+template <unsigned Capacity>
+void Store(ShortText<Capacity>& field, TextView value, bool upper) {
+  field.Clear();
+  field.Append(value);
+  if (upper) UpperInPlace(field);
+}
+
 // The field that each switch of the table fills.
-void StoreText(char letter, TextView value) {
+void StoreText(char letter, TextView value, bool upper) {
   switch (letter) {
     case 'v':
-      Settings.DataText = value;
-      return;
+      return Store(Settings.DataText, value, upper);
     case 'n':
-      Settings.VarName = value;
-      return;
+      return Store(Settings.VarName, value, upper);
     case 'j':
-      Settings.JustifyAction = value;
-      return;
+      return Store(Settings.JustifyAction, value, upper);
     case 's':
-      Settings.SubAction = value;
-      return;
+      return Store(Settings.SubAction, value, upper);
     case 'c':
-      Settings.PadChar = value;
-      return;
+      return Store(Settings.PadChar, value, upper);
     case 'z':
-      Settings.StripZeros = value;
-      return;
+      return Store(Settings.StripZeros, value, upper);
     case 'b':
-      Settings.BatchDir = value;
-      return;
+      return Store(Settings.BatchDir, value, upper);
     default:
       return;
   }
@@ -110,7 +112,8 @@ void ReadCommandTail() {
   }
   const Text joined = JoinParams(platform::RawCommandTail());
   JoinedLength = joined.Length();
-  CommandTail = joined.View().First(CommandTail.kCapacity);
+  CommandTail.Clear();
+  CommandTail.Append(joined);
 }
 
 void RefuseUnseenParameters() {
@@ -141,10 +144,10 @@ void ReadSettings() {
       std::int32_t& field = NumberField(row.letter);
       ReadNumberSwitch(switches, row.letter, field, field);
     } else {
-      ShortText<80> value;
-      ReadTextSwitch(switches, row.letter, UpperCased(row.text_case), row.allowed,
-                     row.default_value, value);
-      StoreText(row.letter, value);
+      const bool upper = UpperCased(row.text_case);
+      StoreText(row.letter,
+                ChooseTextValue(switches, row.letter, upper, row.allowed, row.default_value),
+                upper);
     }
   }
 }

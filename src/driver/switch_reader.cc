@@ -19,15 +19,17 @@ constexpr int DigitValue(char c, bool hexadecimal) {
 }  // namespace
 
 Text JoinParams(TextView tail) {
+  // Word by word, so that each word is one append.
   Text joined;
-  bool in_word = false;
-  for (unsigned at = 0; at < tail.Length(); ++at) {
-    const bool separator = IsWordSeparator(tail[at]);
-    if (!separator && !in_word && !joined.Empty()) joined.Append(' ');
-    if (!separator) joined.Append(tail[at]);
-    in_word = !separator;
+  unsigned at = 0;
+  for (;;) {
+    while (at < tail.Length() && IsWordSeparator(tail[at])) ++at;
+    if (at == tail.Length()) return joined;
+    const unsigned start = at;
+    while (at < tail.Length() && !IsWordSeparator(tail[at])) ++at;
+    if (!joined.Empty()) joined.Append(' ');
+    joined.Append(tail.From(start).First(at - start));
   }
-  return joined;
 }
 
 SwitchPlaces::SwitchPlaces(TextView command_text) : text_(command_text.First(80)) {
@@ -54,24 +56,28 @@ TextView SwitchPlaces::Value(char letter) const {
   return text_.From(at).First(end - at);
 }
 
-void ReadTextSwitch(const SwitchPlaces& switches, char letter, bool upper, TextView allowed,
-                    TextView default_value, ShortText<80>& value) {
-  // `value` is written only at the end, so a default that is the very field
-  // stays intact until it has been read.
+TextView ChooseTextValue(const SwitchPlaces& switches, char letter, bool upper, TextView allowed,
+                         TextView default_value) {
   const TextView allowed_letters = allowed.First(40);
   const TextView raw = switches.Value(letter);
-  ShortText<80> result = raw.Empty() ? default_value : raw;
-  if (upper) {
-    for (unsigned i = 0; i < result.Length(); ++i) result.Set(i, UpperChar(result[i]));
-  }
+  const TextView chosen = raw.Empty() ? default_value.First(80) : raw;
   if (!allowed_letters.Empty()) {
-    result.Truncate(1);
     // An empty value cannot be one of the letters; callers never cause it.
-    if (result.Empty() || !allowed_letters.Contains(result[0])) {
+    if (chosen.Empty() || !allowed_letters.Contains(upper ? UpperChar(chosen[0]) : chosen[0])) {
       FatalExit(platform::kExitError, "Invalid /" + OneChar(UpperChar(letter)) + " value",
                 "Must be one of the following:  " + allowed_letters);
     }
+    return chosen.First(1);
   }
+  return chosen;
+}
+
+void ReadTextSwitch(const SwitchPlaces& switches, char letter, bool upper, TextView allowed,
+                    TextView default_value, ShortText<80>& value) {
+  // The chosen value may view `value` itself, the default, so it is copied
+  // before `value` is written.
+  ShortText<80> result = ChooseTextValue(switches, letter, upper, allowed, default_value);
+  if (upper) UpperInPlace(result);
   value = result;
 }
 

@@ -38,6 +38,13 @@ class SwitchPlaces {
   std::uint8_t after_slash_[kLetters];  // position + 1 of the first "/" + letter, 0 if none
 };
 
+/// The value of text switch `letter` as a view, before any case or cut: its
+/// raw value, or `default_value` when it has none. With a non-empty
+/// `allowed`, the first character (upper-cased with `upper`) must be one of
+/// those letters, or the run ends with the message of a bad value.
+TextView ChooseTextValue(const SwitchPlaces& switches, char letter, bool upper, TextView allowed,
+                         TextView default_value);
+
 /// Reads switch `letter`. `default_value` may be the very field that
 /// receives the value. With `upper` the value is upper-cased; a non-empty
 /// `allowed` makes the switch a choice of one letter among those.

@@ -107,8 +107,14 @@ void Create(TextFile& file, OnFailure on_failure) {
 
 void Write(TextFile& file, TextView text, OnFailure on_failure) {
   if (!Usable(file, on_failure)) return;
-  for (unsigned i = 0; i < text.Length(); ++i) {
-    file.buffer[file.used++] = text[i];
+  // In pieces of what fits the buffer, each one copy.
+  for (unsigned done = 0; done < text.Length();) {
+    const unsigned room = kFileBufferSize - file.used;
+    const unsigned left = text.Length() - done;
+    const unsigned count = left < room ? left : room;
+    __builtin_memcpy(file.buffer + file.used, text.Chars() + done, count);
+    file.used = static_cast<std::uint8_t>(file.used + count);
+    done += count;
     // A full buffer goes out at once, so a failure belongs to the write that
     // filled it, not to a later flush or close.
     if (file.used == kFileBufferSize) {
