@@ -27,13 +27,16 @@ namespace {
 // that a cut can be refused once the help has had its turn.
 unsigned JoinedLength = 0;
 
-// A value goes straight into its field, cut to the field's capacity, and is
-// upper-cased there: no copy of it is made on the way.
+// A value goes straight into its field, cut to the field's capacity: no
+// copy of it is made on the way.
 template <unsigned Capacity>
 void Store(ShortText<Capacity>& field, TextView value, bool upper) {
   field.Clear();
-  field.Append(value);
-  if (upper) UpperInPlace(field);
+  if (!upper) {
+    field.Append(value);
+    return;
+  }
+  for (unsigned i = 0; i < value.Length(); ++i) field.Append(UpperChar(value[i]));
 }
 
 // The field that each switch of the table fills.

@@ -42,9 +42,9 @@ void Unchain(TextFile& file) {
 // Closes the temporary file and removes it; the bound name keeps what it had.
 void Abandon(TextFile& file) {
   Unchain(file);
-  if (file.handle >= 0) target::RawClose(file.handle);
+  if (file.has_handle) target::RawClose(file.handle);
   target::RawDelete(file.temporary);
-  file.handle = -1;
+  file.has_handle = false;
   file.open = false;
   file.used = 0;
 }
@@ -79,7 +79,7 @@ void Bind(TextFile& file, TextView name) {
   file.name = name;
   file.place = {};
   file.temporary = {};
-  file.handle = -1;
+  file.has_handle = false;
   file.dead = false;
   file.used = 0;
 }
@@ -98,6 +98,7 @@ void Create(TextFile& file, OnFailure on_failure) {
   if (code == 0) code = target::RawCreateBeside(file.place, file.temporary, handle);
   if (code == 0) {
     file.handle = handle;
+    file.has_handle = true;
     file.open = true;
     file.next_open = open_files;
     open_files = &file;
@@ -138,7 +139,7 @@ void Close(TextFile& file, OnFailure on_failure) {
   if (!Usable(file, on_failure)) return;
   std::uint16_t code = EmptyBuffer(file);
   const std::uint16_t closed = target::RawClose(file.handle);
-  file.handle = -1;
+  file.has_handle = false;
   if (code == 0) code = closed;
   if (code == 0) code = target::RawReplace(file.temporary, file.place);
   if (code != 0) return Fail(file, code, on_failure);
