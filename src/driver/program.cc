@@ -27,35 +27,26 @@ namespace {
 // that a cut can be refused once the help has had its turn.
 unsigned JoinedLength = 0;
 
-// A value goes straight into its field, cut to the field's capacity: no
-// copy of it is made on the way.
-template <unsigned Capacity>
-void Store(ShortText<Capacity>& field, TextView value, bool upper) {
-  field.Clear();
-  if (!upper) {
-    field.Append(value);
-    return;
-  }
-  for (unsigned i = 0; i < value.Length(); ++i) field.Append(UpperChar(value[i]));
-}
-
-// The field that each switch of the table fills.
-void StoreText(char letter, TextView value, bool upper) {
-  switch (letter) {
+// The field that each text switch of the table fills.
+void ReadTextField(const SwitchPlaces& switches, const SwitchRow& row, bool upper) {
+  const auto read = [&](auto& field) {
+    ReadTextSwitch(switches, row.letter, upper, row.allowed, row.default_value, field);
+  };
+  switch (row.letter) {
     case 'v':
-      return Store(Settings.DataText, value, upper);
+      return read(Settings.DataText);
     case 'n':
-      return Store(Settings.VarName, value, upper);
+      return read(Settings.VarName);
     case 'j':
-      return Store(Settings.JustifyAction, value, upper);
+      return read(Settings.JustifyAction);
     case 's':
-      return Store(Settings.SubAction, value, upper);
+      return read(Settings.SubAction);
     case 'c':
-      return Store(Settings.PadChar, value, upper);
+      return read(Settings.PadChar);
     case 'z':
-      return Store(Settings.StripZeros, value, upper);
+      return read(Settings.StripZeros);
     case 'b':
-      return Store(Settings.BatchDir, value, upper);
+      return read(Settings.BatchDir);
     default:
       return;
   }
@@ -147,10 +138,7 @@ void ReadSettings() {
       std::int32_t& field = NumberField(row.letter);
       ReadNumberSwitch(switches, row.letter, field, field);
     } else {
-      const bool upper = UpperCased(row.text_case);
-      StoreText(row.letter,
-                ChooseTextValue(switches, row.letter, upper, row.allowed, row.default_value),
-                upper);
+      ReadTextField(switches, row, UpperCased(row.text_case));
     }
   }
 }

@@ -72,15 +72,6 @@ TextView ChooseTextValue(const SwitchPlaces& switches, char letter, bool upper, 
   return chosen;
 }
 
-void ReadTextSwitch(const SwitchPlaces& switches, char letter, bool upper, TextView allowed,
-                    TextView default_value, ShortText<80>& value) {
-  // The chosen value may view `value` itself, the default, so it is copied
-  // before `value` is written.
-  ShortText<80> result = ChooseTextValue(switches, letter, upper, allowed, default_value);
-  if (upper) UpperInPlace(result);
-  value = result;
-}
-
 void ReadNumberSwitch(const SwitchPlaces& switches, char letter, std::int32_t default_value,
                       std::int32_t& value) {
   const TextView text = switches.Value(letter);

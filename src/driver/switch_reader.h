@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "text/short_text.h"
+#include "text/text_utilities.h"
 
 namespace tamrik {
 
@@ -45,11 +46,26 @@ class SwitchPlaces {
 TextView ChooseTextValue(const SwitchPlaces& switches, char letter, bool upper, TextView allowed,
                          TextView default_value);
 
-/// Reads switch `letter`. `default_value` may be the very field that
-/// receives the value. With `upper` the value is upper-cased; a non-empty
-/// `allowed` makes the switch a choice of one letter among those.
+/// Reads switch `letter` into a field of any capacity, which keeps what
+/// fits. `default_value` may be the very field that receives the value.
+/// With `upper` the value is upper-cased; a non-empty `allowed` makes the
+/// switch a choice of one letter among those.
+template <unsigned Capacity>
 void ReadTextSwitch(const SwitchPlaces& switches, char letter, bool upper, TextView allowed,
-                    TextView default_value, ShortText<80>& value);
+                    TextView default_value, ShortText<Capacity>& value) {
+  const TextView chosen = ChooseTextValue(switches, letter, upper, allowed, default_value);
+  // Written in place, without a copy. The chosen value may be the default
+  // that `value` itself holds; character by character, each one is read
+  // before its place is written.
+  value.Clear();
+  if (!upper && chosen.Chars() != value.Chars()) {
+    value.Append(chosen);
+    return;
+  }
+  for (unsigned i = 0; i < chosen.Length(); ++i) {
+    value.Append(upper ? UpperChar(chosen[i]) : chosen[i]);
+  }
+}
 
 /// Reads switch `letter` as a number; what the number means is up to the caller.
 void ReadNumberSwitch(const SwitchPlaces& switches, char letter, std::int32_t default_value,

@@ -26,11 +26,6 @@ Text PadRight(TextView text, std::uint8_t width, char fill);
 // Exactly `width` characters: the text right-justified, a longer text cut at its end.
 Text PadLeft(TextView text, std::uint8_t width, char fill);
 Text UpperText(TextView text);
-// Upper-cases a text where it stands, without a copy.
-template <unsigned Capacity>
-constexpr void UpperInPlace(ShortText<Capacity>& text) {
-  for (unsigned i = 0; i < text.Length(); ++i) text.Set(i, UpperChar(text[i]));
-}
 // Removes `c` at the place that `mode` names: L(eft end), R(ight end), B(oth
 // ends) or A(ll); the mode letter is case-insensitive, any other leaves the text.
 Text StripChar(char mode, char c, TextView text);
