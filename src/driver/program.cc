@@ -27,6 +27,19 @@ namespace {
 // that a cut can be refused once the help has had its turn.
 unsigned JoinedLength = 0;
 
+// The name as typed, before the field's 21 characters: SET would set the cut
+// name, and the caller would read the one it gave, which stays unset.
+void ReadVarName(const SwitchPlaces& switches, const SwitchRow& row, bool upper) {
+  ShortText<80> name;
+  ReadTextSwitch(switches, row.letter, upper, row.allowed, row.default_value, name);
+  if (name.Length() > Settings.VarName.kCapacity) {
+    FatalExit(platform::kExitError,
+              "Variable name longer than " + IntToText(Settings.VarName.kCapacity) + " characters",
+              name);
+  }
+  Settings.VarName = name;
+}
+
 // The field that each text switch of the table fills.
 void ReadTextField(const SwitchPlaces& switches, const SwitchRow& row, bool upper) {
   const auto read = [&](auto& field) {
@@ -36,7 +49,7 @@ void ReadTextField(const SwitchPlaces& switches, const SwitchRow& row, bool uppe
     case 'v':
       return read(Settings.DataText);
     case 'n':
-      return read(Settings.VarName);
+      return ReadVarName(switches, row, upper);
     case 'j':
       return read(Settings.JustifyAction);
     case 's':
@@ -72,6 +85,21 @@ void RefuseFullEnvironment() {
                 " are free: CONFIG.SYS can enlarge it, SHELL=... /E:size");
 }
 
+// Padding beyond the value's 80 characters would be cut off again, and with
+// it the end of a right-justified text. A substring longer than the text
+// keeps the text whole, so /i has no such limit.
+void RefuseWidthBeyondValue() {
+  const bool justified = Settings.JustifyAction == "L" || Settings.JustifyAction == "R";
+  if (!justified ||
+      Settings.JustifyLength <= static_cast<std::int32_t>(Settings.DataText.kCapacity)) {
+    return;
+  }
+  FatalExit(platform::kExitError,
+            "Justify width above " + IntToText(Settings.DataText.kCapacity) + " characters",
+            "A value holds " + IntToText(Settings.DataText.kCapacity) + " at most; /O gives " +
+                IntToText(Settings.JustifyLength));
+}
+
 }  // namespace
 
 void ProgramEntry() {
@@ -85,7 +113,10 @@ void RunProgram() {
   ReadCommandTail();
   if (CommandTail.Empty() || CommandTail.View().Contains("/?")) HelpScreen(platform::kExitError);
   if (platform::AnswersLongOptions()) {
-    if (CommandTail == "--help") HelpScreen(platform::kExitSuccess);
+    // Exactly these lines: elsewhere "-h" is a stray word, as on DOS.
+    if (CommandTail == "--help" || CommandTail == "-h" || CommandTail == "-?") {
+      HelpScreen(platform::kExitSuccess);
+    }
     if (CommandTail == "--version") VersionLine();
   }
   RefuseUnseenParameters();
@@ -114,12 +145,19 @@ void RefuseUnseenParameters() {
   // Whatever the switches cannot see would leave its switch at the default
   // and the run would still succeed: the caller could not tell.
   const platform::TailFault fault = platform::CommandTailFault();
-  if (JoinedLength > CommandTail.kCapacity || fault == platform::TailFault::kCut) {
+  if (JoinedLength > CommandTail.kCapacity) {
     // The detail shows what fitted, so the user sees where the cut fell.
     FatalExit(platform::kExitError,
               "Parameters longer than the " + IntToText(CommandTail.kCapacity) +
                   " characters that are read:",
               CommandTail);
+  }
+  if (fault == platform::TailFault::kCut) {
+    // Blanks count here, so the words alone may look short.
+    FatalExit(platform::kExitError,
+              "Command line fills the " + IntToText(platform::kLongestCommandTail) +
+                  " characters that DOS passes on",
+              "Its end may be lost, since DOS cuts a longer line there: shorten it");
   }
   if (fault == platform::TailFault::kBlankInParameter) {
     FatalExit(platform::kExitError, "A parameter holds a blank",
@@ -141,6 +179,7 @@ void ReadSettings() {
       ReadTextField(switches, row, UpperCased(row.text_case));
     }
   }
+  RefuseWidthBeyondValue();
 }
 
 }  // namespace tamrik

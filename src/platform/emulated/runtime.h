@@ -38,8 +38,7 @@ class Presenter {
   virtual void Finish(const PcState& pc) = 0;
 };
 
-// DOS keeps at most 126 characters of command tail.
-inline constexpr unsigned kCommandTailCapacity = 126;
+inline constexpr unsigned kCommandTailCapacity = platform::kLongestCommandTail;
 
 struct RunState {
   Presenter* presenter = nullptr;  // null: the screen is shown nowhere
