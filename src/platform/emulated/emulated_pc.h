@@ -53,6 +53,7 @@ unsigned ConsoleRows(const PcSetup& setup);
 
 // The PC's fixed addresses (machine.h), under the names the emulation uses.
 using platform::CellOffset;
+using platform::CursorShape;
 using platform::kBdaColumns;
 using platform::kBdaCursorColumn;
 using platform::kBdaCursorEnd;
@@ -62,8 +63,12 @@ using platform::kBdaRows;
 using platform::kBdaVideoFlags;
 using platform::kBdaVideoMode;
 using platform::kBiosDataSegment;
+using platform::kBiosMonochromeCursor;
+using platform::kColour80Mode;
+using platform::kColourCursor;
 using platform::kColourSegment;
 using platform::kCursorHidden;
+using platform::kMonochromeMode;
 using platform::kMonochromeSegment;
 using platform::kMouseDriver;
 using platform::kScreenColumns;
