@@ -267,6 +267,25 @@ TEST_F(TextFiles, TooManyOpenFilesGives4) {
   });
 }
 
+// A kept failure holds back every later operation, on any file, until it is
+// taken; LastIoCode keeps the code after the take, until a take finds none.
+TEST_F(TextFiles, AKeptCodeHoldsBackLaterOperationsUntilTaken) {
+  TextFile refused, held;
+  Bind(refused, View(Dos("NOSUCH\\X.TXT")));
+  Create(refused, OnFailure::kRecord);
+  Bind(held, View(Dos("HELD.TXT")));
+  Create(held, OnFailure::kRecord);
+  EXPECT_FALSE(held.open) << "a creation while a code is kept does nothing";
+  EXPECT_EQ(TakeIoResult(), 3) << "the first failure's code, not overwritten";
+  EXPECT_EQ(LastIoCode, 3);
+  Create(held, OnFailure::kRecord);
+  EXPECT_TRUE(held.open);
+  Close(held, OnFailure::kRecord);
+  EXPECT_EQ(TakeIoResult(), 0);
+  EXPECT_EQ(LastIoCode, 0);
+  EXPECT_TRUE(fs::exists(folder_ / "HELD.TXT"));
+}
+
 TEST_F(TextFiles, StoppingModeEndsTheRunWithARunTimeError) {
   struct Case {
     const char* name;
