@@ -4,7 +4,7 @@
 // directory as code 3) and opens a new temporary file beside it. Writes go
 // through a 128-byte buffer into that temporary file; only a Close that gets
 // every byte out moves it into place, so a reader of the name sees the
-// previous file until the new one is complete. A write, flush or close that
+// previous file until the new one is complete. A write or close that
 // fails removes the temporary file and leaves the name as it was; the file is
 // then dead, and later operations on it do nothing.
 //
@@ -53,8 +53,6 @@ void Create(TextFile& file, OnFailure on_failure = OnFailure::kStop);
 void Write(TextFile& file, TextView text, OnFailure on_failure = OnFailure::kStop);
 // Carriage return and line feed.
 void WriteLineEnd(TextFile& file, OnFailure on_failure = OnFailure::kStop);
-// Empties the buffer into the temporary file.
-void Flush(TextFile& file, OnFailure on_failure = OnFailure::kStop);
 // Empties the buffer, closes the temporary file and puts it in place of the
 // bound name.
 void Close(TextFile& file, OnFailure on_failure = OnFailure::kStop);

@@ -114,7 +114,7 @@ void Write(TextFile& file, TextView text, OnFailure on_failure) {
   for (unsigned i = 0; i < text.Length(); ++i) {
     file.buffer[file.used++] = text[i];
     // A full buffer goes out at once, so a failure belongs to the write that
-    // filled it, not to a later flush or close.
+    // filled it, not to a later close.
     if (file.used == kFileBufferSize) {
       const std::uint16_t code = EmptyBuffer(file);
       if (code != 0) return Fail(file, code, on_failure);
@@ -124,12 +124,6 @@ void Write(TextFile& file, TextView text, OnFailure on_failure) {
 
 void WriteLineEnd(TextFile& file, OnFailure on_failure) {
   Write(file, "\r\n", on_failure);
-}
-
-void Flush(TextFile& file, OnFailure on_failure) {
-  if (!Usable(file, on_failure)) return;
-  const std::uint16_t code = EmptyBuffer(file);
-  if (code != 0) Fail(file, code, on_failure);
 }
 
 void Close(TextFile& file, OnFailure on_failure) {
