@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/windows/win32.h"
@@ -124,13 +125,13 @@ inline void RunBatch(const fs::path& folder, const std::vector<std::string>& lin
   RunBatches({{folder, lines}});
 }
 
-// Runs the program file in `folder` directly, with the command line
-// `arguments` after its name as Windows hands it over (UTF-16, so any
-// character at all) and its output going nowhere; gives its exit code, or
-// -1 when it did not end within a minute.
-inline int RunProgram(const fs::path& folder, const std::wstring& arguments) {
+// Starts the program file in `folder` with `command_line` as Windows hands
+// it over (UTF-16, so any character at all, and the program's name as the
+// caller spells it) and its output going nowhere; false, and a failure,
+// when it does not start.
+inline bool StartProgram(const fs::path& folder, std::wstring command_line,
+                         PROCESS_INFORMATION& process) {
   const fs::path program = folder / "tamrik.exe";
-  std::wstring command_line = L"tamrik.exe " + arguments;
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   const HANDLE nowhere =
       CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, 0, &inherited, OPEN_EXISTING, 0, nullptr);
@@ -138,14 +139,18 @@ inline int RunProgram(const fs::path& folder, const std::wstring& arguments) {
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = startup.hStdOutput = startup.hStdError = nowhere;
-  PROCESS_INFORMATION process{};
   const bool started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
                                       0, nullptr, folder.c_str(), &startup, &process);
   CloseHandle(nowhere);
-  if (!started) {
-    ADD_FAILURE() << "tamrik.exe does not start: error " << GetLastError();
-    return -1;
-  }
+  if (!started) ADD_FAILURE() << "tamrik.exe does not start: error " << GetLastError();
+  return started;
+}
+
+// Runs the program as StartProgram does and gives its exit code, or -1 when
+// it did not end within a minute.
+inline int RunCommandLine(const fs::path& folder, std::wstring command_line) {
+  PROCESS_INFORMATION process{};
+  if (!StartProgram(folder, std::move(command_line), process)) return -1;
   CloseHandle(process.hThread);
   DWORD code = 0;
   if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
@@ -156,6 +161,11 @@ inline int RunProgram(const fs::path& folder, const std::wstring& arguments) {
   }
   CloseHandle(process.hProcess);
   return static_cast<int>(code);
+}
+
+// RunCommandLine with `arguments` after the name "tamrik.exe" and a blank.
+inline int RunProgram(const fs::path& folder, const std::wstring& arguments) {
+  return RunCommandLine(folder, L"tamrik.exe " + arguments);
 }
 
 // A batch line that writes the ERRORLEVEL of the program that ran last into

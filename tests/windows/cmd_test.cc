@@ -15,6 +15,9 @@
 #include "support/written_files.h"
 #include "windows/batch_runner.h"
 
+// After windows.h, which batch_runner.h brings.
+#include <sddl.h>
+
 namespace tamrik::windows_test {
 namespace {
 
@@ -399,6 +402,15 @@ TEST(WindowsProgram, ParametersComeInTheCodePageOrAreRefused) {
   }
 }
 
+// DOS batch files often write the first switch right after the program's
+// name; it is read as a switch, not taken into the name.
+TEST(WindowsProgram, TheNameEndsAtTheFirstSwitch) {
+  const WindowsFolder folder;
+  fs::copy_file(ProgramFile(), folder / "tamrik.exe");
+  EXPECT_EQ(RunCommandLine(folder.Path(), L"tamrik/vX /nP /b@"), 0);
+  EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), BatchFile("SET \"P=X\""));
+}
+
 // A read-only DEBUG.TXT blocks the log, so the failure can only show as a
 // run-time error on standard output, numbered with DOS's error code.
 TEST(CmdExe, RunTimeErrorWhenTheDebugLogCannotBeMade) {
@@ -524,6 +536,35 @@ TEST(CmdExe, WhereTheFilesGo) {
   }
 }
 
+// Installed in a folder whose access list lets the user read it only (as
+// C:\Program Files does), the program counts its folder as unknown: both
+// files go to the current directory, and a failed run ends with its own
+// 255 rather than a run-time error of DEBUG.TXT. Wine keeps the list as the
+// folder's permissions, which do not stop root, so only the program's own
+// check keeps the files out.
+TEST(CmdExe, AProgramFolderTheUserMayNotWriteCountsAsUnknown) {
+  const WindowsFolder folder;
+  fs::create_directories(folder / "TOOLS");
+  fs::create_directories(folder / "WORK");
+  fs::copy_file(ProgramFile(), folder / "TOOLS" / "tamrik.exe");
+  PSECURITY_DESCRIPTOR read_only = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+      L"D:P(D;OICI;0x6;;;WD)(A;OICI;FA;;;WD)", SDDL_REVISION_1, &read_only, nullptr));
+  const std::wstring tools = (folder / "TOOLS").wstring();
+  ASSERT_TRUE(SetFileSecurityW(tools.c_str(), DACL_SECURITY_INFORMATION, read_only));
+  LocalFree(read_only);
+  const std::string program = folder.Dos() + "\\TOOLS\\tamrik.exe";
+  RunBatch(folder / "WORK",
+           {program + " /vGOOD 2>NUL", SaveErrorLevel("GOOD.TXT"), "COPY SETVAR.BAT GOOD.BAT >NUL",
+            program + " /jX 2>NUL", SaveErrorLevel("BAD.TXT")});
+  EXPECT_EQ(ErrorLevel(folder / "WORK" / "GOOD.TXT"), 0);
+  EXPECT_EQ(ReadFile(folder / "WORK" / "GOOD.BAT"), BatchFile("SET \"X=GOOD\""));
+  EXPECT_EQ(ErrorLevel(folder / "WORK" / "BAD.TXT"), 255);
+  EXPECT_EQ(ReadFile(folder / "WORK" / "DEBUG.TXT"),
+            CrashRecord("Invalid /J value", "Must be one of the following:  NLR"));
+  EXPECT_EQ(Listing(folder / "TOOLS"), std::set<std::string>{"tamrik.exe"});
+}
+
 // A batch file that is CALLing SETVAR.BAT holds it open for a moment; the
 // run that replaces it meanwhile waits for it instead of failing.
 TEST(CmdExe, AFileHeldOpenByAReaderIsReplacedOnceItIsFree) {
@@ -545,6 +586,51 @@ TEST(CmdExe, AFileHeldOpenByAReaderIsReplacedOnceItIsFree) {
   for (const std::string& listed : Listing(folder.Path())) {
     EXPECT_EQ(listed.find(".tmp"), std::string::npos) << "left behind: " << listed;
   }
+}
+
+// A temporary file is held open without share-delete for its writer's whole
+// life, so that no other run can take it; the next run clears those that
+// runs which ended halfway left, and nothing that a live writer holds. The
+// run that is ended here waits to move SETVAR.BAT, which a reader holds.
+TEST(WindowsProgram, ClearsLeftoversOfEndedRunsButNotOfLiveOnes) {
+  const WindowsFolder folder;
+  fs::copy_file(ProgramFile(), folder / "tamrik.exe");
+  WriteFile(folder / "SETVAR.BAT", "REM from an earlier run\r\n");
+  const std::wstring batch = (folder / "SETVAR.BAT").wstring();
+  const HANDLE reader = CreateFileW(batch.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  PROCESS_INFORMATION ended{};
+  ASSERT_TRUE(StartProgram(folder.Path(), L"tamrik.exe /vENDED /b@", ended));
+  const std::string own = "SETVAR.BAT." + std::to_string(ended.dwProcessId) + ".0.tmp";
+  for (int wait = 0; wait < 1000 && !fs::exists(folder / own); ++wait) Sleep(5);
+  // Stopped where it is, so that the move cannot give up meanwhile.
+  SuspendThread(ended.hThread);
+  ASSERT_TRUE(fs::exists(folder / own)) << "the run made no temporary file";
+  EXPECT_FALSE(DeleteFileW((folder / own).c_str())) << "a live writer's file was deleted";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  TerminateProcess(ended.hProcess, 1);
+  WaitForSingleObject(ended.hProcess, 60000);
+  CloseHandle(ended.hThread);
+  CloseHandle(ended.hProcess);
+  CloseHandle(reader);
+  EXPECT_TRUE(fs::exists(folder / own)) << "TerminateProcess leaves the file behind";
+
+  // Another live writer's file, held as tamrik.exe holds its own, and names
+  // that are no temporary file of SETVAR.BAT.
+  const std::wstring live = (folder / "SETVAR.BAT.7.0.tmp").wstring();
+  const HANDLE writer = CreateFileW(live.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  for (const char* other : {"SETVAR.BAT.old.tmp", "SETVAR.BAT.1.tmp", "DEBUG.TXT.3.0.tmp"}) {
+    WriteFile(folder / other, "keep");
+  }
+  EXPECT_EQ(RunProgram(folder.Path(), L"/vNEXT /b@"), 0);
+  CloseHandle(writer);
+  EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), BatchFile("SET \"X=NEXT\""));
+  EXPECT_EQ(Listing(folder.Path()),
+            (std::set<std::string>{"DEBUG.TXT.3.0.tmp", "SETVAR.BAT", "SETVAR.BAT.1.tmp",
+                                   "SETVAR.BAT.7.0.tmp", "SETVAR.BAT.old.tmp", "tamrik.exe"}));
 }
 
 // The Properties page reads the version resource; Windows reads the

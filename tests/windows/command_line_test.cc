@@ -26,6 +26,11 @@ TEST(WindowsCommandLine, TailFollowsTheProgramsOwnName) {
       {"quotes after the name belong to the tail", L"tamrik \"/va b\"", L" \"/va b\""},
       {"no parameters", L"tamrik.exe", L""},
       {"a quote that never closes", L"\"tamrik.exe /v1", L""},
+      // As a DOS batch file often writes it: the first switch ends the name.
+      {"a switch right after the name", L"tamrik/vX /nP", L"/vX /nP"},
+      {"a switch right after a path", L"C:\\TOOLS\\tamrik.exe/v1", L"/v1"},
+      {"a / inside quotes is the name's", L"\"C:/a b/tamrik.exe\" /v1", L" /v1"},
+      {"the name goes on after a closing quote", L"\"C:\\a b\"\\tamrik.exe /v1", L" /v1"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(std::wstring(TailAfterProgramName(c.command_line)), c.tail) << c.name;

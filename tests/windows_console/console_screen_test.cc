@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -173,6 +174,68 @@ TEST(ConsoleScreen, MatchesTheEmulatedPc) {
       }
     }
     EXPECT_EQ(count, 0u) << "cells that differ:\n" << differences.str();
+  }
+}
+
+// The console's text, line by line; a character beyond ASCII shows as "?".
+std::string ConsoleText(const ConsoleCells& cells) {
+  std::string text;
+  for (unsigned line = 0; line < cells.height; ++line) {
+    for (unsigned column = 0; column < cells.width; ++column) {
+      const std::uint16_t c = cells.Character(column, line);
+      text += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+// A failure's message goes to standard error and the run-time error line to
+// standard output, each into its file when that stream is redirected and
+// onto the console when it is not, whatever the other stream does. With
+// DEBUG.TXT a folder, the message is followed by run-time error 5.
+TEST(ConsoleStreams, MessageToStandardErrorAndRunTimeErrorToStandardOutput) {
+  const std::string wine = FromEnvironment("TAMRIK_WINE");
+  const std::string program = FromEnvironment("TAMRIK_WINDOWS_PROGRAM");
+  const std::string cells_program = FromEnvironment("TAMRIK_CONSOLE_CELLS");
+  ASSERT_FALSE(wine.empty() || program.empty() || cells_program.empty())
+      << "TAMRIK_WINE, TAMRIK_WINDOWS_PROGRAM and TAMRIK_CONSOLE_CELLS name the programs";
+  struct Case {
+    bool output_redirected;
+    bool error_redirected;
+  } const cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  const std::string message = "Invalid /J value";
+  const std::regex line("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("standard output ") +
+                 (c.output_redirected ? "redirected" : "on the console") + ", standard error " +
+                 (c.error_redirected ? "redirected" : "on the console"));
+    const TempFolder folder;
+    fs::copy_file(program, folder / "tamrik.exe");
+    fs::copy_file(cells_program, folder / "cells.exe");
+    fs::create_directory(folder / "DEBUG.TXT");
+    std::string run = "tamrik.exe /jX";
+    if (c.output_redirected) run += " >OUT.TXT";
+    if (c.error_redirected) run += " 2>ERR.TXT";
+    WriteFile(folder / "STREAMS.BAT",
+              "@ECHO OFF\r\nCLS\r\nSET NullDir=1\r\n" + run +
+                  "\r\n>EL.TXT ECHO %ERRORLEVEL%\r\ncells.exe CELLS.BIN\r\n");
+    testing::PtyTerminal terminal("cd '" + folder.Path().string() + "' && WINEDEBUG=-all exec '" +
+                                  wine + "' cmd /c STREAMS.BAT");
+    ASSERT_TRUE(terminal.WaitForEnd()) << terminal.Shown();
+    EXPECT_EQ(ReadFile(folder / "EL.TXT"), "5\r\n");
+    const std::optional<ConsoleCells> cells = ReadCells(folder / "CELLS.BIN");
+    ASSERT_TRUE(cells.has_value()) << "no cells from the console";
+    const std::string console = ConsoleText(*cells);
+    const std::string output = ReadFile(folder / "OUT.TXT").value_or("");
+    const std::string error = ReadFile(folder / "ERR.TXT").value_or("");
+
+    EXPECT_EQ(std::regex_search(console, std::regex("Runtime error 005 at ")), !c.output_redirected)
+        << console;
+    EXPECT_EQ(std::regex_match(output, line), c.output_redirected) << output;
+    EXPECT_EQ(console.find(message) != std::string::npos, !c.error_redirected) << console;
+    EXPECT_EQ(error.find(message) != std::string::npos, c.error_redirected) << error;
+    EXPECT_EQ(error.find("Runtime error"), std::string::npos) << error;
   }
 }
 

@@ -50,12 +50,15 @@ std::string Named(std::wstring_view character) {
 }  // namespace
 
 std::wstring_view TailAfterProgramName(std::wstring_view command_line) {
+  bool quoted = false;
   std::size_t at = 0;
-  if (!command_line.empty() && command_line[0] == L'"') {
-    const std::size_t closing = command_line.find(L'"', 1);
-    at = closing == std::wstring_view::npos ? command_line.size() : closing + 1;
-  } else {
-    while (at < command_line.size() && !IsBlank(command_line[at])) ++at;
+  for (; at < command_line.size(); ++at) {
+    const wchar_t c = command_line[at];
+    if (c == L'"') {
+      quoted = !quoted;
+    } else if (!quoted && (IsBlank(c) || c == L'/')) {
+      break;
+    }
   }
   return command_line.substr(at);
 }

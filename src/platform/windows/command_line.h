@@ -11,9 +11,9 @@
 namespace tamrik::windows {
 
 // What follows the program's own name in a command line, as DOS keeps its
-// command tail: the blank after the name included. The name is the first
-// word as Windows reads it: up to the closing quote when it starts with one,
-// else up to the first blank or tab.
+// command tail: the blank after the name included. The name ends where
+// cmd.exe and DOS end it, at the first blank, tab or "/" outside quotes, so
+// that "tamrik/vX" hands "/vX" to the program.
 std::wstring_view TailAfterProgramName(std::wstring_view command_line);
 
 // Converts `text` into code page `code_page` without best-fit guesses (no

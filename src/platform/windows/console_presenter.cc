@@ -205,13 +205,24 @@ std::unique_ptr<emulated::Presenter> MakeConsolePresenter(HANDLE output, const P
   return std::make_unique<ConsolePresenter>(output, pc);
 }
 
+bool WindowsPresenter::ShowsStandardOutput(const PcState& pc) {
+  DWORD mode = 0;
+  if (!GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) return false;
+  if (!opened_) {
+    for_standard_output_ = true;
+    Opened(pc);
+  }
+  return Windows().console_shown;
+}
+
 std::unique_ptr<emulated::Presenter> WindowsPresenter::Open(const PcState& pc) {
+  opened_ = true;
   State& state = Windows();
   // An answer (help, version) belongs on standard output, a failure on
   // standard error; either is drawn on the console only when its handle is
   // the console.
-  const HANDLE handle =
-      GetStdHandle(emulated::Emulated().answer ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  const bool output = emulated::Emulated().answer || for_standard_output_;
+  const HANDLE handle = GetStdHandle(output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   DWORD mode = 0;
   if (state.console_output == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
     return display::MakePlainPresenter(WriterTo(handle), pc, {CodePageRow, "\r\n"});

@@ -19,8 +19,18 @@ class WindowsPresenter final : public display::ShownOnDemand {
  public:
   explicit WindowsPresenter(const emulated::PcState& pc) : ShownOnDemand(pc) {}
 
+  // Whether text for standard output (the run-time error line) belongs on
+  // the screen: standard output is the console, and the screen is shown
+  // there, or nowhere yet, in which case it opens there now. When the screen
+  // went to a redirected standard error, such text goes to the console
+  // itself, beside the screen rather than into that file.
+  bool ShowsStandardOutput(const emulated::PcState& pc);
+
  private:
   std::unique_ptr<emulated::Presenter> Open(const emulated::PcState& pc) override;
+
+  bool opened_ = false;
+  bool for_standard_output_ = false;
 };
 
 }  // namespace tamrik::windows

@@ -6,15 +6,18 @@
 //
 // A file is written under a temporary name of its own beside its final name
 // (the final name, this process's id, a serial number and ".tmp"), so that
-// runs side by side in one folder never write into each other's files;
-// MoveFileExW then puts it in place whole, replacing whatever stood there,
-// and tries again for about a second while another process has it open.
+// runs side by side in one folder never write into each other's files. It
+// stays open until it is renamed into place whole, replacing whatever stood
+// there (tried again for about a second while another process has that
+// open), or removed: held so, it tells other runs that its writer lives
+// (held_files.h).
 #include <string>
 
 #include "platform/common/target.h"
 #include "platform/emulated/runtime.h"
 #include "platform/io_codes.h"
 #include "platform/windows/command_line.h"
+#include "platform/windows/held_files.h"
 #include "platform/windows/state.h"
 #include "platform/windows/win32.h"
 
@@ -103,6 +106,9 @@ std::uint16_t RawCheckReplace(TextView dos_name) {
 }
 
 std::uint16_t RawCreateBeside(TextView dos_name, Text& temporary, int& handle) {
+  // A run ended before its move (TerminateProcess cannot be caught) leaves
+  // its temporary file; the next run for the same name removes it.
+  windows::RemoveLeftovers(WidePath(dos_name));
   static unsigned serial = 0;
   const std::string stem = std::string(dos_name.Chars(), dos_name.Length()) + "." +
                            std::to_string(GetCurrentProcessId()) + ".";
@@ -110,8 +116,7 @@ std::uint16_t RawCreateBeside(TextView dos_name, Text& temporary, int& handle) {
     const std::string candidate = stem + std::to_string(serial++) + ".tmp";
     if (candidate.size() > kMaxTextLength) return kPathNotFound;
     const Text name = TextView(candidate.data(), static_cast<unsigned>(candidate.size()));
-    const HANDLE file = CreateFileW(WidePath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = windows::CreateHeld(WidePath(name));
     if (file == INVALID_HANDLE_VALUE) {
       // One left by an earlier process of the same number is passed over.
       if (GetLastError() == ERROR_FILE_EXISTS) continue;
@@ -139,12 +144,12 @@ std::uint16_t RawWrite(int handle, const char* bytes, unsigned count) {
   return 0;
 }
 
-std::uint16_t RawClose(int handle) {
-  return CloseHandle(AsHandle(handle)) ? 0 : LastCode();
+// The handle stays open until the file is moved or removed.
+std::uint16_t RawClose(int) {
+  return 0;
 }
 
 std::uint16_t RawReplace(TextView temporary, TextView dos_name) {
-  const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
   const std::wstring from = WidePath(temporary);
   const std::wstring to = WidePath(dos_name);
   // A batch file that is CALLing the old file holds it open for a moment;
@@ -152,8 +157,8 @@ std::uint16_t RawReplace(TextView temporary, TextView dos_name) {
   constexpr int kTries = 20;
   constexpr DWORD kGapMs = 50;
   for (int attempt = 1;; ++attempt) {
-    if (MoveFileExW(from.c_str(), to.c_str(), flags)) return 0;
-    const DWORD error = GetLastError();
+    const DWORD error = windows::MoveHeld(from, to);
+    if (error == 0) return 0;
     if (attempt == kTries || !windows::HeldByAnother(error, to))
       return windows::DosErrorCode(error);
     Sleep(kGapMs);
@@ -161,7 +166,7 @@ std::uint16_t RawReplace(TextView temporary, TextView dos_name) {
 }
 
 void RawDelete(TextView temporary) {
-  DeleteFileW(WidePath(temporary).c_str());
+  windows::DeleteHeld(WidePath(temporary));
 }
 
 }  // namespace target

@@ -19,8 +19,42 @@ bool NoColourWanted() {
   return GetEnvironmentVariableW(L"NO_COLOR", value, 2) > 0;
 }
 
-// The program file's full path in the code page; empty when the code page
-// cannot spell it, so that the program's files go to the current directory.
+// Whether the folder's access list lets this process create files in it.
+// Asked of the list rather than tried, so that a run leaves the folder
+// alone; when there is no list to ask, the folder counts as writable, and
+// a file that cannot be made there is reported as such.
+bool MayCreateFilesIn(const std::wstring& directory) {
+  constexpr SECURITY_INFORMATION kParts =
+      OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  DWORD size = 0;
+  GetFileSecurityW(directory.c_str(), kParts, nullptr, 0, &size);
+  std::vector<unsigned char> descriptor(size);
+  if (size == 0 || !GetFileSecurityW(directory.c_str(), kParts, descriptor.data(), size, &size)) {
+    return true;
+  }
+  // AccessCheck wants a token to impersonate: the process's own, copied.
+  HANDLE own = nullptr;
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE, &own)) return true;
+  const bool copied = DuplicateToken(own, SecurityImpersonation, &token);
+  CloseHandle(own);
+  if (!copied) return true;
+  GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                             FILE_ALL_ACCESS};
+  PRIVILEGE_SET privileges{};
+  DWORD privileges_size = sizeof privileges;
+  DWORD granted = 0;
+  BOOL allowed = FALSE;
+  const BOOL checked = AccessCheck(descriptor.data(), token, FILE_ADD_FILE, &mapping, &privileges,
+                                   &privileges_size, &granted, &allowed);
+  CloseHandle(token);
+  return !checked || allowed;
+}
+
+// The program file's full path in the code page; empty, so that the
+// program's files go to the current directory, when the code page cannot
+// spell it or when the user may not create files beside it (installed in
+// C:\Program Files, say), as the host program does.
 Text ProgramPath(unsigned code_page) {
   std::wstring path(32768, L'\0');
   const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -28,6 +62,7 @@ Text ProgramPath(unsigned code_page) {
   std::string text;
   std::string refused;
   if (length == 0 || !ToCodePage(path, code_page, text, refused)) return Text();
+  if (!MayCreateFilesIn(path.substr(0, path.find_last_of(L"\\/") + 1))) return Text();
   return TextView(text.data(), static_cast<unsigned>(text.size()));
 }
 
@@ -70,6 +105,7 @@ void StartWindows() {
   emulated::RunState& run = emulated::Emulated();
   static WindowsPresenter* const presenter = new WindowsPresenter(pc);
   run.presenter = presenter;
+  state.presenter = presenter;
 
   std::string tail;
   std::string refused;

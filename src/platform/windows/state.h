@@ -1,6 +1,6 @@
 // What the Windows target's files share: the code page the program works
-// in, the console it may show its screen on, and the event that Ctrl-Break
-// sets. Start-up (start.cc) fills it in.
+// in, the console it may show its screen on and the presenter that shows it,
+// and the event that Ctrl-Break sets. Start-up (start.cc) fills it in.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,8 @@
 #include "platform/windows/win32.h"
 
 namespace tamrik::windows {
+
+class WindowsPresenter;
 
 struct State {
   // The console's code page (ConsoleCodePage): parameters, the program's
@@ -23,6 +25,8 @@ struct State {
   bool console_shown = false;
   // Set by Ctrl-C and Ctrl-Break, so that a pause or a key wait ends early.
   HANDLE stop_event = nullptr;
+  // Shows the screen once there is something to show; null before start-up.
+  WindowsPresenter* presenter = nullptr;
 };
 
 State& Windows();

@@ -7,23 +7,25 @@
 #include <cstdio>
 
 #include "platform/emulated/runtime.h"
+#include "platform/windows/console_presenter.h"
+#include "platform/windows/state.h"
 #include "platform/windows/win32.h"
 
 namespace tamrik::platform::target {
 
 using emulated::Emulated;
 
-// On the console, the line goes through the screen at the cursor, as it does
-// on DOS; redirected, it goes out as it is.
+// Standard output, whatever standard error is: on the console the line goes
+// through the screen at the cursor, as it does on DOS, unless the screen went
+// to a redirected standard error; elsewhere it goes out as it is.
 void WriteStandardOutput(TextView text) {
-  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  DWORD mode = 0;
-  if (GetConsoleMode(output, &mode)) {
+  windows::WindowsPresenter* const presenter = windows::Windows().presenter;
+  if (presenter != nullptr && presenter->ShowsStandardOutput(emulated::Pc())) {
     emulated::ConsoleTeletype(text);
     return;
   }
   DWORD written = 0;
-  WriteFile(output, text.Chars(), text.Length(), &written, nullptr);
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.Chars(), text.Length(), &written, nullptr);
 }
 
 bool EnvironmentEntry(unsigned index, Text& entry) {
