@@ -102,7 +102,6 @@ void CallInterrupt(std::uint8_t number, Registers& registers);
 
 std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset);
 std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset);
-void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
 void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
 
 std::uint8_t ReadPort(std::uint16_t port);

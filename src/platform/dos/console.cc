@@ -11,6 +11,7 @@
 
 using tamrik::platform::dos::kCarryFlag;
 using tamrik::platform::dos::kZeroFlag;
+using tamrik::platform::dos::PokeByte;
 
 namespace tamrik::platform {
 

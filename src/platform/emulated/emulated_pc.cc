@@ -233,11 +233,6 @@ std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
   return emulated::ReadWord(Pc(), segment, offset);
 }
 
-void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
-  emulated::StoreByte(Pc(), segment, offset, value);
-  LogPoke(EventKind::kPokeByte, segment, offset, value);
-}
-
 void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
   emulated::StoreWord(Pc(), segment, offset, value);
   LogPoke(EventKind::kPokeWord, segment, offset, value);

@@ -96,8 +96,7 @@ enum class EventKind : std::uint8_t {
   kPortRead,       // port, value
   kInterruptsOff,  // DisableInterrupts
   kInterruptsOn,   // EnableInterrupts
-  kPokeByte,       // segment, offset, value (the program's direct writes only)
-  kPokeWord,       // segment, offset, value
+  kPokeWord,       // segment, offset, value (the program's direct writes)
   kToneOn,         // value = hertz
   kToneOff,
   kPause,        // value = milliseconds
@@ -155,7 +154,7 @@ void LogEvent(EventKind kind, std::uint16_t value = 0);
 
 // Byte and word access for the emulation's own code (the console, the
 // presenters):
-// the same addressing as PeekByte/PokeByte but never logged.
+// the same addressing as PeekByte/PokeWord but never logged.
 std::uint8_t ReadByte(const PcState& pc, std::uint16_t segment, std::uint16_t offset);
 std::uint16_t ReadWord(const PcState& pc, std::uint16_t segment, std::uint16_t offset);
 void StoreByte(PcState& pc, std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
