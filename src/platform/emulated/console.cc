@@ -97,7 +97,8 @@ void StartConsole() {
     pc.console_rows = 25;
     SetCursor(0, 0);
   }
-  pc.startup_mode = static_cast<std::uint16_t>(mode + (pc.console_rows > 25 ? platform::kMoreThan25Rows : 0));
+  pc.startup_mode =
+      static_cast<std::uint16_t>(mode + (pc.console_rows > 25 ? platform::kMoreThan25Rows : 0));
   const auto under_cursor = static_cast<std::uint16_t>(CellOffset(Row(), Column()) + 1);
   pc.text_attr = ReadByte(pc, ScreenSegment(pc), under_cursor) & 0x7F;
 }
