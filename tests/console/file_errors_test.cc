@@ -1,5 +1,5 @@
-// File error texts: the verb table, the 76-character rule, the wording of
-// every I/O result code, and a creation that fails without stopping the run.
+// File error texts: the verb table, the 76-character rule, the wording at
+// the edges of the code table, and a creation that fails without stopping the run.
 #include "console/file_errors.h"
 
 #include <gtest/gtest.h>
