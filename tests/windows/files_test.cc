@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "platform/windows/state.h"
+#include "platform/windows/files.h"
 #include "support/text_file_codes.h"
 #include "support/text_helpers.h"
 #include "windows/batch_runner.h"

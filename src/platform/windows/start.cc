@@ -8,6 +8,7 @@
 #include "platform/windows/command_line.h"
 #include "platform/windows/console_presenter.h"
 #include "platform/windows/state.h"
+#include "platform/windows/waits.h"
 #include "platform/windows/win32.h"
 
 namespace tamrik::windows {

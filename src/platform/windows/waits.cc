@@ -7,6 +7,7 @@
 #include "platform/emulated/runtime.h"
 #include "platform/program_end.h"
 #include "platform/windows/state.h"
+#include "platform/windows/waits.h"
 #include "platform/windows/win32.h"
 
 namespace tamrik::windows {
@@ -58,11 +59,6 @@ char KeyCharacter(const KEY_EVENT_RECORD& key) {
 }
 
 }  // namespace
-
-State& Windows() {
-  static State state;
-  return state;
-}
 
 void InstallBreakHandler() {
   Windows().stop_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
