@@ -39,6 +39,7 @@
 #include "driver/batch_file.h"
 #include "driver/program.h"
 #include "driver/settings.h"
+#include "platform/emulated/console.h"
 #include "platform/emulated/emulated_pc.h"
 #include "platform/emulated/runtime.h"
 #include "platform/entry.h"

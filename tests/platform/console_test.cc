@@ -8,6 +8,7 @@
 #include <csignal>
 #include <string>
 
+#include "platform/emulated/console.h"
 #include "platform/emulated/runtime.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"

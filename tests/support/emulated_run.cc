@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/emulated/console.h"
 #include "platform/emulated/runtime.h"
 #include "platform/host/runtime.h"
 #include "platform/program_end.h"

@@ -8,7 +8,9 @@
 // they do on a DOS console; every other character is put on the screen.
 #include "platform/console.h"
 
+#include "platform/emulated/console.h"
 #include "platform/emulated/runtime.h"
+#include "platform/emulated/stop_request.h"
 #include "platform/text_attribute.h"
 
 namespace tamrik::emulated {

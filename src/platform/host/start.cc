@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/emulated/pc_start.h"
 #include "platform/emulated/runtime.h"
 #include "platform/host/locale_text.h"
 #include "platform/host/runtime.h"

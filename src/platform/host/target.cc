@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/emulated/console.h"
 #include "platform/host/runtime.h"
 #include "platform/host/start.h"
 

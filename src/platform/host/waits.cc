@@ -11,6 +11,8 @@
 #include <ctime>
 
 #include "platform/console.h"
+#include "platform/emulated/console.h"
+#include "platform/emulated/stop_request.h"
 #include "platform/host/runtime.h"
 #include "platform/program_end.h"
 

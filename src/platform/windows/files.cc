@@ -15,6 +15,7 @@
 
 #include "platform/common/target.h"
 #include "platform/emulated/runtime.h"
+#include "platform/emulated/stop_request.h"
 #include "platform/io_codes.h"
 #include "platform/windows/command_line.h"
 #include "platform/windows/files.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/emulated/pc_start.h"
 #include "platform/emulated/runtime.h"
 #include "platform/windows/command_line.h"
 #include "platform/windows/console_presenter.h"

@@ -4,7 +4,9 @@
 #include <atomic>
 
 #include "platform/console.h"
+#include "platform/emulated/console.h"
 #include "platform/emulated/runtime.h"
+#include "platform/emulated/stop_request.h"
 #include "platform/program_end.h"
 #include "platform/windows/state.h"
 #include "platform/windows/waits.h"
