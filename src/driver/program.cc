@@ -46,6 +46,34 @@ void RefuseFullEnvironment() {
                 " are free: CONFIG.SYS can enlarge it, SHELL=... /E:size");
 }
 
+// The name as typed, before the field's 21 characters: SET would set the cut
+// name, and the caller would read the one it gave, which stays unset.
+void ReadVarName() {
+  ShortText<80> name;
+  ReadTextSwitch(CommandTail, 'n', true, "", Settings.VarName, name);
+  if (name.Length() > Settings.VarName.kCapacity) {
+    FatalExit(platform::kExitError,
+              "Variable name longer than " + IntToText(Settings.VarName.kCapacity) + " characters",
+              name);
+  }
+  Settings.VarName = name;
+}
+
+// Padding beyond the value's 80 characters would be cut off again, and with
+// it the end of a right-justified text. A substring longer than the text
+// keeps the text whole, so /i has no such limit.
+void RefuseWidthBeyondValue() {
+  const bool justified = Settings.JustifyAction == "L" || Settings.JustifyAction == "R";
+  if (!justified ||
+      Settings.JustifyLength <= static_cast<std::int32_t>(Settings.DataText.kCapacity)) {
+    return;
+  }
+  FatalExit(platform::kExitError,
+            "Justify width above " + IntToText(Settings.DataText.kCapacity) + " characters",
+            "A value holds " + IntToText(Settings.DataText.kCapacity) + " at most; /O gives " +
+                IntToText(Settings.JustifyLength));
+}
+
 }  // namespace
 
 void ProgramEntry() {
@@ -60,7 +88,10 @@ void RunProgram() {
   ReadCommandTail();
   if (CommandTail.Empty() || CommandTail.View().Contains("/?")) HelpScreen(platform::kExitError);
   if (platform::AnswersLongOptions()) {
-    if (CommandTail == "--help") HelpScreen(platform::kExitSuccess);
+    // Exactly these lines: elsewhere "-h" is a stray word, as on DOS.
+    if (CommandTail == "--help" || CommandTail == "-h" || CommandTail == "-?") {
+      HelpScreen(platform::kExitSuccess);
+    }
     if (CommandTail == "--version") VersionLine();
   }
   RefuseUnseenParameters();
@@ -88,12 +119,19 @@ void RefuseUnseenParameters() {
   // Whatever the switches cannot see would leave its switch at the default
   // and the run would still succeed: the caller could not tell.
   const platform::TailFault fault = platform::CommandTailFault();
-  if (JoinedLength > CommandTail.kCapacity || fault == platform::TailFault::kCut) {
+  if (JoinedLength > CommandTail.kCapacity) {
     // The detail shows what fitted, so the user sees where the cut fell.
     FatalExit(platform::kExitError,
               "Parameters longer than the " + IntToText(CommandTail.kCapacity) +
                   " characters that are read:",
               CommandTail);
+  }
+  if (fault == platform::TailFault::kCut) {
+    // Blanks count here, so the words alone may look short.
+    FatalExit(platform::kExitError,
+              "Command line fills the " + IntToText(platform::kLongestCommandTail) +
+                  " characters that DOS passes on",
+              "Its end may be lost, since DOS cuts a longer line there: shorten it");
   }
   if (fault == platform::TailFault::kBlankInParameter) {
     FatalExit(platform::kExitError, "A parameter holds a blank",
@@ -108,7 +146,7 @@ void RefuseUnseenParameters() {
 void ReadSettings() {
   // The order is the order in which bad values are reported.
   ReadTextField(Settings.DataText, 'v', false, "");
-  ReadTextField(Settings.VarName, 'n', true, "");
+  ReadVarName();
   ReadTextField(Settings.JustifyAction, 'j', true, "NLR");
   ReadTextField(Settings.SubAction, 's', true, "NLR");
   ReadTextField(Settings.PadChar, 'c', false, "");
@@ -116,6 +154,7 @@ void ReadSettings() {
   ReadTextField(Settings.BatchDir, 'b', platform::UpperCaseFileNames(), "");
   ReadNumberSwitch(CommandTail, 'i', 8, Settings.SubLength);
   ReadNumberSwitch(CommandTail, 'o', 8, Settings.JustifyLength);
+  RefuseWidthBeyondValue();
 }
 
 }  // namespace tamrik

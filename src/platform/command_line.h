@@ -7,6 +7,10 @@
 
 namespace tamrik::platform {
 
+// DOS hands a program at most this many characters of command tail, and
+// cuts a longer line there without a sign.
+inline constexpr unsigned kLongestCommandTail = 126;
+
 // The command tail as the program was given it, before any splitting.
 TextView RawCommandTail();
 
@@ -21,9 +25,10 @@ Text UsableCharacters();
 bool AnswersLongOptions();
 
 // Why the words of the command tail may not be the parameters that the
-// caller gave: the system's command line did not fit the tail, a parameter
-// held a blank (the shell kept a quoted word together), or quotes were typed
-// where the system would have grouped words by them.
+// caller gave: the command line filled the tail (DOS may have cut it, and
+// would cut a longer one), a parameter held a blank (the shell kept a
+// quoted word together), or quotes were typed where the system would have
+// grouped words by them.
 enum class TailFault : std::uint8_t { kNone, kCut, kBlankInParameter, kQuote };
 TailFault CommandTailFault();
 

@@ -475,13 +475,108 @@ TEST(TamrikOnDos, FullEnvironmentIsRefusedBeforeSetvarIsWritten) {
     EXPECT_EQ(dos.Exists(dir + "\\SETVAR.BAT"), rows[i].exit_code == 0);
     if (rows[i].exit_code == 0) continue;
     const std::string log = dos.Read(dir + "\\DEBUG.TXT").value_or("");
+    // The entry's 65 bytes and the 4 that DOSBox's shell keeps past it.
     std::smatch free;
     ASSERT_TRUE(std::regex_search(
         log, free,
-        std::regex("No room in the environment for NEW.SET needs 65 bytes, ([0-9]+) are free: "
+        std::regex("No room in the environment for NEW.SET needs 69 bytes, ([0-9]+) are free: "
                    "CONFIG.SYS can enlarge it, SHELL=\\.\\.\\. /E:size")))
         << log;
-    EXPECT_LT(std::stoi(free[1].str()), 65);
+    EXPECT_LT(std::stoi(free[1].str()), 69);
+  }
+}
+
+// At every value length across the edge of a nearly full environment, the
+// program and the shell agree: where the program writes SETVAR.BAT, CALL
+// sets the variable, and where it refuses (255), the shell's own SET of that
+// value is dropped too, so the refusal is not early either. Each row starts
+// from the same environment, with Z=OLD.
+TEST(TamrikOnDos, RoomCheckAgreesWithTheShellAtEveryLength) {
+  constexpr std::size_t kShortest = 30;
+  constexpr std::size_t kLongest = 40;
+  DosBox dos("environment_edge");
+  dos.Put("C:\\TOOLS\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
+  dos.MakeDirectory("C:\\OUT");
+  dos.MakeDirectory("C:\\WORK");
+  std::vector<std::string> lines = {"CD \\WORK"};
+  for (int i = 1; i <= 18; ++i) {
+    lines.push_back("SET V" + std::to_string(100 + i).substr(1) + "=" + std::string(50, 'v'));
+  }
+  lines.push_back("SET Z=OLD");
+  for (std::size_t length = kShortest; length <= kLongest; ++length) {
+    const std::string value(length, 'Y');
+    lines.push_back("C:\\TOOLS\\TAMRIK.EXE /v" + value + " /nZ /b@");
+    // Read before the CALL, which may leave no room for the reader's SETs.
+    lines.push_back(DosBox::SaveErrorLevel(Numbered(kOut, "E", length)));
+    lines.push_back("IF EXIST SETVAR.BAT CALL SETVAR.BAT");
+    lines.push_back("ECHO [%Z%]>" + Numbered(kOut, "V", length));
+    lines.push_back("SET Z=OLD");
+    lines.push_back("IF EXIST SETVAR.BAT DEL SETVAR.BAT");
+    lines.push_back("SET Z=" + value);
+    lines.push_back("ECHO [%Z%]>" + Numbered(kOut, "S", length));
+    lines.push_back("SET Z=OLD");
+  }
+  dos.Run(lines);
+  std::size_t accepted = 0;
+  std::size_t refused = 0;
+  for (std::size_t length = kShortest; length <= kLongest; ++length) {
+    SCOPED_TRACE(std::to_string(length) + " characters");
+    const std::string value = "[" + std::string(length, 'Y') + "]\r\n";
+    const int exit_code = dos.ErrorLevel(Numbered(kOut, "E", length));
+    ASSERT_TRUE(exit_code == 0 || exit_code == 255) << exit_code;
+    const std::string expected = exit_code == 0 ? value : "[OLD]\r\n";
+    EXPECT_EQ(dos.Read(Numbered(kOut, "V", length)), expected) << "after CALL SETVAR.BAT";
+    EXPECT_EQ(dos.Read(Numbered(kOut, "S", length)), expected) << "the shell's own SET";
+    if (exit_code == 0) {
+      EXPECT_EQ(refused, 0u) << "accepted after a shorter value was refused";
+      ++accepted;
+    } else {
+      ++refused;
+    }
+  }
+  EXPECT_GT(accepted, 0u) << "the lengths do not reach across the edge";
+  EXPECT_GT(refused, 0u) << "the lengths do not reach across the edge";
+  const std::string log = dos.Read("C:\\TOOLS\\DEBUG.TXT").value_or("");
+  EXPECT_NE(log.find("No room in the environment for Z"), std::string::npos) << log;
+}
+
+// A DOS shell passes at most 126 characters of command tail and cuts the
+// rest without a sign; the program cannot tell a full tail from a cut one,
+// so it refuses both. Here the blanks in the middle make the line long and
+// /cZ the part that would be lost.
+TEST(TamrikOnDos, FullCommandTailIsRefused) {
+  struct Row {
+    std::size_t blanks;  // the tail is " /v7 /jR /o2", the blanks, " /cZ"
+    int exit_code;
+  };
+  const Row rows[] = {{109, 0}, {110, 255}, {111, 255}};
+  const std::string old_batch = "REM from an earlier run\r\n";
+  const std::string old_log = "an earlier log\r\n";
+  DosBox dos("full_tail");
+  dos.MakeDirectory("C:\\OUT");
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const std::string dir = "C:\\R" + std::to_string(i);
+    dos.Put(dir + "\\TAMRIK.EXE", DosProgram("TAMRIK.EXE"));
+    dos.Put(dir + "\\SETVAR.BAT", old_batch);
+    dos.Put(dir + "\\DEBUG.TXT", old_log);
+    lines.push_back(dir + "\\TAMRIK.EXE /v7 /jR /o2" + std::string(rows[i].blanks, ' ') + " /cZ");
+    lines.push_back(DosBox::SaveErrorLevel(Numbered(kOut, "E", i)));
+  }
+  dos.Run(lines);
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(std::to_string(16 + rows[i].blanks) + " characters of tail");
+    const std::string dir = "C:\\R" + std::to_string(i);
+    EXPECT_EQ(dos.ErrorLevel(Numbered(kOut, "E", i)), rows[i].exit_code);
+    if (rows[i].exit_code == 0) {
+      EXPECT_EQ(dos.Read(dir + "\\SETVAR.BAT"), BatchFile("SET X=Z7"));
+      EXPECT_EQ(dos.Read(dir + "\\DEBUG.TXT"), old_log);
+      continue;
+    }
+    EXPECT_EQ(dos.Read(dir + "\\SETVAR.BAT"), old_batch);
+    EXPECT_EQ(dos.Read(dir + "\\DEBUG.TXT"),
+              CrashRecord("Command line fills the 126 characters that DOS passes on",
+                          "Its end may be lost, since DOS cuts a longer line there: shorten it"));
   }
 }
 

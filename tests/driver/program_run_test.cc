@@ -75,6 +75,17 @@ TEST(ProgramRun, FollowsTheCommandLine) {
   };
   const std::string too_long = "Parameters longer than the 80 characters that are read:";
   const std::string blank = "A parameter holds a blank";
+  // Empty arguments between /v1 and /nZ: each adds a blank to the line as a
+  // DOS shell would pass it, and none to the words.
+  auto with_empty = [](std::size_t count) {
+    std::vector<std::string> arguments(count + 2);
+    arguments.front() = "/v1";
+    arguments.back() = "/nZ";
+    return arguments;
+  };
+  const std::string full = "Command line fills the 126 characters that DOS passes on";
+  const std::string full_detail =
+      "Its end may be lost, since DOS cuts a longer line there: shorten it";
   struct Row {
     std::vector<std::string> arguments;
     std::string set_line;  // empty: the help screen, or the refusal below
@@ -90,6 +101,7 @@ TEST(ProgramRun, FollowsTheCommandLine) {
       {Words(at_column(79, "/?")), ""},
       {Words("/h /vA"), "SET X=A"},
       {Words("-? /vA"), "SET X=A"},
+      {Words("-h /vA"), "SET X=A"},
       {Words("/x5 word /vA"), "SET X=A"},
       {Words("/vAB CD"), "SET X=AB"},
       {{"/vAB", "CD"}, "SET X=AB"},
@@ -98,13 +110,16 @@ TEST(ProgramRun, FollowsTheCommandLine) {
       {Words("/vabc /nmyvar"), "SET MYVAR=abc"},
       {Words("/VA /NB"), "SET B=A"},
       {Words(at_column(75, "/nLATE")), "SET LATE=A"},
-      {Words("/v1 /nABCDEFGHIJKLMNOPQRSTUVWXY"), "SET ABCDEFGHIJKLMNOPQRSTU=1"},
       {Words("/sL /i2"), "SET X="},
       {Words(at_column(76, "/nLATE")), "", too_long, at_column(76, "/nLAT")},
       {Words(at_column(80, "/?")), "", too_long, at_column(80, "/")},
       {Words(at_column(81, "/jQ")), "", too_long, at_column(81, "")},
       {{"/vAB\t\tCD"}, "", blank, ""},
       {{"/vA B", "/nQ"}, "", blank, ""},
+      // "/v1", the blanks and "/nZ": 125 characters, then 126.
+      {with_empty(118), "SET Z=1"},
+      {with_empty(119), "", full, full_detail},
+      {with_empty(120), "", full, full_detail},
   };
   for (const Row& row : rows) {
     std::string line;

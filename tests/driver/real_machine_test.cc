@@ -504,10 +504,9 @@ TEST(OnARealMachine, HelpAndVersionGoToStandardOutput) {
   };
   const std::string help = "        Tamrik v" TAMRIK_VERSION_TEXT;
   const Row rows[] = {
-      {"--help", 0, help, false},
-      {"--version", 0, "tamrik " TAMRIK_VERSION_TEXT "\n", false},
-      {"/?", 255, help, false},
-      {"/jX", 255, "", true},
+      {"--help", 0, help, false}, {"-h", 0, help, false},
+      {"-?", 0, help, false},     {"--version", 0, "tamrik " TAMRIK_VERSION_TEXT "\n", false},
+      {"/?", 255, help, false},   {"/jX", 255, "", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);

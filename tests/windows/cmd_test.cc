@@ -281,6 +281,10 @@ TEST(CmdExe, ExitCodesDebugLogAndEarlierFiles) {
       {"80 characters", "/v1 " + std::string(76, 'w'), 0, "", "", "SET \"X=1\""},
       {"81 characters", "/v1 " + std::string(75, 'w') + " /nLATE", 255, too_long,
        "/v1 " + std::string(75, 'w') + " ", ""},
+      // Short words, but a line that DOS would cut.
+      {"131 characters with the blanks", "/v1" + std::string(124, ' ') + "/nZ", 255,
+       "Command line fills the 126 characters that DOS passes on",
+       "Its end may be lost, since DOS cuts a longer line there: shorten it", ""},
   };
   for (const Example& example : Examples()) {
     // The refusals of < > | belong to the DOS shell's SET line, and /b
@@ -345,7 +349,8 @@ TEST(CmdExe, RedirectedTextGoesToStandardOutputOrError) {
   const Row rows[] = {
       {"/v1 /b@", 0, "", ""},  {"/v1 /jX /b@", 255, "", failure},
       {"", 255, help, ""},     {"/?", 255, help, ""},
-      {"--help", 0, help, ""}, {"--version", 0, "tamrik " TAMRIK_VERSION_TEXT "\r\n", ""},
+      {"--help", 0, help, ""}, {"-h", 0, help, ""},
+      {"-?", 0, help, ""},     {"--version", 0, "tamrik " TAMRIK_VERSION_TEXT "\r\n", ""},
   };
   std::vector<Batch> batches;
   std::vector<WindowsFolder> folders(std::size(rows));

@@ -4,6 +4,7 @@
 // through int 21h function 4Ch. The entry itself is main.cc.
 #include "platform/common/target.h"
 #include "platform/dos/dos.h"
+#include "platform/dos_shell/environment_room.h"
 #include "platform/environment.h"
 #include "platform/machine.h"
 
@@ -22,6 +23,8 @@ constexpr std::uint8_t kDosBreak = 0x23;
 // as the default transfer area, which some file services overwrite.
 char command_tail[127];
 std::uint8_t command_tail_length = 0;
+// The length that DOS gave; at the limit the line may have been longer.
+std::uint8_t given_tail_length = 0;
 
 std::uint16_t CodeSegment() {
   std::uint16_t segment;
@@ -73,6 +76,7 @@ namespace dos {
 
 void CopyCommandTail() {
   const auto length = static_cast<std::uint8_t>(__psp_command_tail[0]);
+  given_tail_length = length;
   command_tail_length = length < sizeof command_tail ? length : sizeof command_tail;
   for (unsigned i = 0; i < command_tail_length; ++i) command_tail[i] = __psp_command_tail[i + 1];
 }
@@ -112,9 +116,12 @@ Text RefusedCharacter() {
   return Text();
 }
 
-// DOS gives the tail as typed, and COMMAND.COM groups nothing by quotes.
+// DOS gives the tail as typed, and COMMAND.COM groups nothing by quotes; but
+// a shell cuts a longer line to the 126 characters that the PSP holds, so a
+// tail of that length (or one that claims the whole field) may have lost
+// its end.
 TailFault CommandTailFault() {
-  return TailFault::kNone;
+  return given_tail_length >= kLongestCommandTail ? TailFault::kCut : TailFault::kNone;
 }
 
 Text UsableCharacters() {
@@ -169,29 +176,7 @@ EnvironmentRoom RoomForVariable(TextView name, TextView value) {
   if ((type != 'M' && type != 'Z') || PeekWord(block, 1) != parent) return {};
   const unsigned size = PeekWord(block, 3) * 16u;
   if (size > kLargestBlock) return {};
-
-  // The entries up to the empty one that ends them; the same name's entry
-  // goes when SET gives the variable a new value.
-  unsigned at = 0;
-  unsigned given_back = 0;
-  while (at < size && PeekByte(segment, static_cast<std::uint16_t>(at)) != 0) {
-    const unsigned start = at;
-    while (at < size && PeekByte(segment, static_cast<std::uint16_t>(at)) != 0) ++at;
-    bool same = at - start > name.Length();
-    for (unsigned i = 0; same && i <= name.Length(); ++i) {
-      const char c = i < name.Length() ? name[i] : '=';
-      same =
-          PeekByte(segment, static_cast<std::uint16_t>(start + i)) == static_cast<std::uint8_t>(c);
-    }
-    ++at;
-    if (same) given_back = at - start;
-  }
-  if (at >= size) return {};
-  EnvironmentRoom room;
-  room.free = size - (at + 1) + given_back;
-  // SET with an empty value removes the variable.
-  room.needed = value.Empty() ? 0 : name.Length() + 1 + value.Length() + 1;
-  return room;
+  return RoomInShellBlock(segment, size, name, value);
 }
 
 }  // namespace tamrik::platform

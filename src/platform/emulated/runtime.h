@@ -17,8 +17,7 @@
 
 namespace tamrik::emulated {
 
-// DOS keeps at most 126 characters of command tail.
-inline constexpr unsigned kCommandTailCapacity = 126;
+inline constexpr unsigned kCommandTailCapacity = platform::kLongestCommandTail;
 
 struct RunState {
   Presenter* presenter = nullptr;  // null: the screen is shown nowhere

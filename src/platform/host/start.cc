@@ -40,7 +40,9 @@ platform::TailFault TailFaultOf(int argc, const char* const* argv, const std::st
       if (IsWordSeparator(*c)) return platform::TailFault::kBlankInParameter;
     }
   }
-  if (tail.size() > emulated::kCommandTailCapacity) return platform::TailFault::kCut;
+  // A line that fills the tail is refused as on DOS, which cannot tell it
+  // from one it cut.
+  if (tail.size() >= emulated::kCommandTailCapacity) return platform::TailFault::kCut;
   return platform::TailFault::kNone;
 }
 

@@ -72,7 +72,9 @@ Text ProgramPath(unsigned code_page) {
 // not; a tail that did not fit would lose its end.
 platform::TailFault TailFaultOf(const std::string& tail) {
   if (tail.find('"') != std::string::npos) return platform::TailFault::kQuote;
-  if (tail.size() > emulated::kCommandTailCapacity) return platform::TailFault::kCut;
+  // A line that fills the tail is refused as on DOS, which cannot tell it
+  // from one it cut.
+  if (tail.size() >= emulated::kCommandTailCapacity) return platform::TailFault::kCut;
   return platform::TailFault::kNone;
 }
 
