@@ -181,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i + 1 < tail.size(); ++i) {
     if (tail[i] == '/' && (tail[i + 1] == 'b' || tail[i + 1] == 'B')) tail[i + 1] = 'x';
   }
-  emulated::Emulated().command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
+  emulated::Emulated().raw_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
 
   Settings = SettingsRecord{};
   CommandTail = {};

@@ -53,7 +53,7 @@ bool failing_before_run = false;
   emulated::AttachPc(&shared.pc);
   emulated::RunState& state = emulated::Emulated();
   state = emulated::RunState{};
-  state.command_tail =
+  state.raw_tail =
       TextView(config.command_tail.data(), static_cast<unsigned>(config.command_tail.size()));
   state.program_path =
       TextView(config.program_path.data(), static_cast<unsigned>(config.program_path.size()));

@@ -65,7 +65,7 @@ void WritePort(std::uint16_t port, std::uint8_t value);
 void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
 
 // Keeps the PSP's command tail before anything can overwrite it.
-void CopyCommandTail();
+void CopyRawTail();
 // Settles the video mode and the console's attribute; called once at start-up.
 void InitConsole();
 // Hooks DOS's Ctrl-C interrupt (23h), so that DOS never ends the program

@@ -10,11 +10,11 @@ RunState& Emulated() {
   return state;
 }
 
-void SetCommandTail(bool converted, const std::string& tail, const std::string& refused) {
+void SetRawTail(bool converted, const std::string& tail, const std::string& refused) {
   RunState& state = Emulated();
   if (!converted)
     state.refused_character = TextView(refused.data(), static_cast<unsigned>(refused.size()));
-  state.command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
+  state.raw_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
 }
 
 unsigned EnvironmentNameLength(std::string_view entry) {

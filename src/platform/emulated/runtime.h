@@ -17,11 +17,10 @@
 
 namespace tamrik::emulated {
 
-inline constexpr unsigned kCommandTailCapacity = platform::kLongestCommandTail;
-
 struct RunState {
   Presenter* presenter = nullptr;  // null: the screen is shown nowhere
-  ShortText<kCommandTailCapacity> command_tail;
+  // The raw command tail, as DOS would hand it over.
+  ShortText<platform::kLongestCommandTail> raw_tail;
   // The first character of the parameters that the program's code page
   // lacks, named for a message ("U+20AC"); empty when they all converted.
   Text refused_character;
@@ -44,7 +43,7 @@ RunState& Emulated();
 // Fills in the command tail from the parameters converted into the program's
 // code page: `converted` false when the character named in `refused` stopped
 // the conversion, and `tail` then holds only what came before it.
-void SetCommandTail(bool converted, const std::string& tail, const std::string& refused);
+void SetRawTail(bool converted, const std::string& tail, const std::string& refused);
 
 // The length of the name in a "NAME=value" entry, the part that DOS's SET
 // stores in upper case. It ends at the first "=" after its first character:
