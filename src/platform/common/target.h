@@ -37,6 +37,8 @@ void RawDelete(TextView temporary);
 // Standard output, for the run-time error line.
 void WriteStandardOutput(TextView text);
 
+// The command line is no hook: each target implements command_line.h itself.
+
 // Environment entry number `index` ("NAME=value"); false past the last one.
 bool EnvironmentEntry(unsigned index, Text& entry);
 

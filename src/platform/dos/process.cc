@@ -131,7 +131,7 @@ Text UsableCharacters() {
 bool AnswersLongOptions() {
   return false;
 }
-
+// What the code in common/ asks of DOS (common/target.h).
 namespace target {
 
 bool EnvironmentEntry(unsigned index, Text& entry) {
