@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <regex>
@@ -24,6 +23,7 @@
 #include "support/emulated_run.h"
 #include "support/pty_terminal.h"
 #include "support/temp_folder.h"
+#include "windows_console/console_cells.h"
 
 namespace tamrik::windows_test {
 namespace {
@@ -31,48 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr unsigned kColumns = 80;
-
-std::string FromEnvironment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-// What console_cells.exe wrote: the buffer's size, the cursor and the cells.
-struct ConsoleCells {
-  unsigned width = 0, height = 0;
-  unsigned cursor_column = 0, cursor_line = 0;
-  std::vector<std::uint16_t> characters, attributes;
-
-  std::uint16_t Character(unsigned column, unsigned line) const {
-    return characters[line * width + column];
-  }
-  std::uint16_t Attribute(unsigned column, unsigned line) const {
-    return attributes[line * width + column];
-  }
-};
-
-std::optional<ConsoleCells> ReadCells(const fs::path& file) {
-  const std::optional<std::string> bytes = ReadFile(file);
-  if (!bytes || bytes->size() < 8) return std::nullopt;
-  std::size_t at = 0;
-  const auto word = [&bytes, &at] {
-    const auto low = static_cast<unsigned char>((*bytes)[at]);
-    const auto high = static_cast<unsigned char>((*bytes)[at + 1]);
-    at += 2;
-    return static_cast<std::uint16_t>(high << 8 | low);
-  };
-  ConsoleCells cells;
-  cells.width = word();
-  cells.height = word();
-  cells.cursor_column = word();
-  cells.cursor_line = word();
-  if (bytes->size() != 8 + 4u * cells.width * cells.height) return std::nullopt;
-  for (unsigned cell = 0; cell < cells.width * cells.height; ++cell) {
-    cells.characters.push_back(word());
-    cells.attributes.push_back(word());
-  }
-  return cells;
-}
 
 std::string Describe(std::uint16_t character, std::uint16_t attribute) {
   char text[40];
@@ -89,11 +47,8 @@ struct ScreenCase {
 };
 
 TEST(ConsoleScreen, MatchesTheEmulatedPc) {
-  const std::string wine = FromEnvironment("TAMRIK_WINE");
-  const std::string program = FromEnvironment("TAMRIK_WINDOWS_PROGRAM");
-  const std::string cells_program = FromEnvironment("TAMRIK_CONSOLE_CELLS");
-  ASSERT_FALSE(wine.empty() || program.empty() || cells_program.empty())
-      << "TAMRIK_WINE, TAMRIK_WINDOWS_PROGRAM and TAMRIK_CONSOLE_CELLS name the programs";
+  const ConsolePrograms programs;
+  ASSERT_TRUE(programs.Named()) << kProgramsUnnamed;
   const std::vector<ScreenCase> cases = {
       {"help", ""},
       {"fatal error", "/v1 /jX"},
@@ -105,8 +60,7 @@ TEST(ConsoleScreen, MatchesTheEmulatedPc) {
   for (const ScreenCase& screen : cases) {
     SCOPED_TRACE(screen.name);
     const TempFolder folder;
-    fs::copy_file(program, folder / "tamrik.exe");
-    fs::copy_file(cells_program, folder / "cells.exe");
+    programs.CopyInto(folder.Path());
     std::string batch = "@ECHO OFF\r\nCLS\r\n";
     for (unsigned i = 0; i < screen.blank_lines; ++i) batch += "ECHO.\r\n";
     // DEBUG.TXT goes to the current directory; where it goes does not show.
@@ -116,8 +70,7 @@ TEST(ConsoleScreen, MatchesTheEmulatedPc) {
     batch += ">EL.TXT ECHO %ERRORLEVEL%\r\ncells.exe CELLS.BIN\r\n";
     WriteFile(folder / "SCREEN.BAT", batch);
 
-    testing::PtyTerminal terminal("cd '" + folder.Path().string() + "' && WINEDEBUG=-all exec '" +
-                                      wine + "' cmd /c SCREEN.BAT",
+    testing::PtyTerminal terminal(programs.BatchCommand(folder.Path(), "SCREEN.BAT"),
                                   screen.columns, screen.lines);
     ASSERT_TRUE(terminal.WaitForEnd()) << terminal.Shown();
     const std::optional<ConsoleCells> console = ReadCells(folder / "CELLS.BIN");
@@ -195,11 +148,8 @@ std::string ConsoleText(const ConsoleCells& cells) {
 // onto the console when it is not, whatever the other stream does. With
 // DEBUG.TXT a folder, the message is followed by run-time error 5.
 TEST(ConsoleStreams, MessageToStandardErrorAndRunTimeErrorToStandardOutput) {
-  const std::string wine = FromEnvironment("TAMRIK_WINE");
-  const std::string program = FromEnvironment("TAMRIK_WINDOWS_PROGRAM");
-  const std::string cells_program = FromEnvironment("TAMRIK_CONSOLE_CELLS");
-  ASSERT_FALSE(wine.empty() || program.empty() || cells_program.empty())
-      << "TAMRIK_WINE, TAMRIK_WINDOWS_PROGRAM and TAMRIK_CONSOLE_CELLS name the programs";
+  const ConsolePrograms programs;
+  ASSERT_TRUE(programs.Named()) << kProgramsUnnamed;
   struct Case {
     bool output_redirected;
     bool error_redirected;
@@ -211,8 +161,7 @@ TEST(ConsoleStreams, MessageToStandardErrorAndRunTimeErrorToStandardOutput) {
                  (c.output_redirected ? "redirected" : "on the console") + ", standard error " +
                  (c.error_redirected ? "redirected" : "on the console"));
     const TempFolder folder;
-    fs::copy_file(program, folder / "tamrik.exe");
-    fs::copy_file(cells_program, folder / "cells.exe");
+    programs.CopyInto(folder.Path());
     fs::create_directory(folder / "DEBUG.TXT");
     std::string run = "tamrik.exe /jX";
     if (c.output_redirected) run += " >OUT.TXT";
@@ -220,8 +169,7 @@ TEST(ConsoleStreams, MessageToStandardErrorAndRunTimeErrorToStandardOutput) {
     WriteFile(folder / "STREAMS.BAT",
               "@ECHO OFF\r\nCLS\r\nSET NullDir=1\r\n" + run +
                   "\r\n>EL.TXT ECHO %ERRORLEVEL%\r\ncells.exe CELLS.BIN\r\n");
-    testing::PtyTerminal terminal("cd '" + folder.Path().string() + "' && WINEDEBUG=-all exec '" +
-                                  wine + "' cmd /c STREAMS.BAT");
+    testing::PtyTerminal terminal(programs.BatchCommand(folder.Path(), "STREAMS.BAT"));
     ASSERT_TRUE(terminal.WaitForEnd()) << terminal.Shown();
     EXPECT_EQ(ReadFile(folder / "EL.TXT"), "5\r\n");
     const std::optional<ConsoleCells> cells = ReadCells(folder / "CELLS.BIN");

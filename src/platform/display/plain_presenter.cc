@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/display/glyphs.h"
 #include "platform/display/presenter.h"
-#include "platform/emulated/code_page_437.h"
 
 namespace tamrik::display {
 
@@ -18,7 +18,7 @@ namespace {
 class PlainPresenter final : public Presenter, private ScreenMirror {
  public:
   PlainPresenter(ByteSink sink, const PcState& pc, PlainForm form)
-      : ScreenMirror(std::move(sink), pc), form_(form) {}
+      : ScreenMirror(pc), sink_(std::move(sink)), form_(form) {}
 
   void BeforeLineFeed(const PcState& pc) override {
     const unsigned row = ReadByte(pc, kBiosDataSegment, kBdaCursorRow);
@@ -51,6 +51,11 @@ class PlainPresenter final : public Presenter, private ScreenMirror {
   }
 
  private:
+  void Flush() {
+    if (!out_.empty()) sink_(out_);
+    out_.clear();
+  }
+
   void EmitRowText(const PcState& pc, unsigned row) {
     std::string text;
     for (unsigned column = 0; column < kScreenColumns; ++column) {
@@ -63,14 +68,16 @@ class PlainPresenter final : public Presenter, private ScreenMirror {
     out_ += form_.line_end;
   }
 
+  ByteSink sink_;
   PlainForm form_;
+  std::string out_;  // gathered into one write
 };
 
 }  // namespace
 
 std::string Utf8Row(std::string_view row) {
   std::string text;
-  for (const char c : row) AppendUtf8(text, static_cast<std::uint8_t>(c));
+  for (const char c : row) AppendUtf8(text, CodePage437Glyphs()[static_cast<std::uint8_t>(c)]);
   return text;
 }
 

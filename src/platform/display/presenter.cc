@@ -3,7 +3,6 @@
 #include "platform/display/presenter.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace tamrik::display {
 
@@ -22,11 +21,8 @@ bool CursorHidden(const PcState& pc) {
 
 }  // namespace
 
-ScreenMirror::ScreenMirror(ByteSink sink, const PcState& pc, std::uint16_t blank)
-    : sink_(std::move(sink)),
-      rows_(pc.console_rows),
-      blank_(blank),
-      shown_(rows_ * kScreenColumns, blank) {}
+ScreenMirror::ScreenMirror(const PcState& pc, std::uint16_t blank)
+    : rows_(pc.console_rows), blank_(blank), shown_(rows_ * kScreenColumns, blank) {}
 
 std::uint16_t ScreenMirror::Cell(const PcState& pc, unsigned row, unsigned column) const {
   return CellAt(pc, row, column);
@@ -39,11 +35,6 @@ void ScreenMirror::MirrorScrolledUp() {
 
 void ScreenMirror::ForgetFrom(unsigned row) {
   std::fill(shown_.begin() + row * kScreenColumns, shown_.end(), blank_);
-}
-
-void ScreenMirror::Flush() {
-  if (!out_.empty()) sink_(out_);
-  out_.clear();
 }
 
 ShownOnDemand::ShownOnDemand(const PcState& pc)

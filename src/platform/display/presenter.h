@@ -2,12 +2,11 @@
 // opens the real display only once there is something to show, and the
 // screen as plain lines of text.
 //
-// The kinds: on the host an ANSI terminal (in colour, or with bold and
-// reverse video only for the black-and-white modes); on Windows the
-// console's cells; and on both plain text without any escape sequence (a
-// `dumb` terminal, or standard error when there is no terminal or console
-// to show the screen on). The terminal or console is only opened once there
-// is something to show (ShownOnDemand).
+// The kinds: a display of cells (cell_presenter.h), which is an ANSI
+// terminal on the host and the console's cells on Windows; and on both plain
+// text without any escape sequence (a `dumb` terminal, or standard error
+// when there is no terminal or console to show the screen on). The terminal or console is only
+// opened once there is something to show (ShownOnDemand).
 #pragma once
 
 #include <cstdint>
@@ -44,8 +43,7 @@ inline constexpr PlainForm kUtf8Lines = {Utf8Row, "\n"};
 std::unique_ptr<Presenter> MakePlainPresenter(ByteSink sink, const PcState& pc,
                                               PlainForm form = kUtf8Lines);
 
-// What the presenters share: the cells as last shown, and output gathered
-// into one write.
+// What the presenters share: the cells as last shown.
 class ScreenMirror {
  protected:
   // A blank in light grey on black, which a terminal shows in its own
@@ -53,9 +51,8 @@ class ScreenMirror {
   static constexpr std::uint16_t kDefaultBlank = 0x0720;
 
   // `blank`: what an empty cell looks like where the screen is shown (a
-  // console's own colours); the mirror starts with every cell so. A
-  // presenter that draws through its own calls passes no sink.
-  ScreenMirror(ByteSink sink, const PcState& pc, std::uint16_t blank = kDefaultBlank);
+  // console's own colours); the mirror starts with every cell so.
+  explicit ScreenMirror(const PcState& pc, std::uint16_t blank = kDefaultBlank);
 
   std::uint16_t Cell(const PcState& pc, unsigned row, unsigned column) const;
   std::uint16_t& Shown(unsigned row, unsigned column) {
@@ -65,14 +62,10 @@ class ScreenMirror {
   void MirrorScrolledUp();
   // Forgets what was shown of `row` and the rows below it.
   void ForgetFrom(unsigned row);
-  // Writes what has been gathered in out_.
-  void Flush();
 
-  ByteSink sink_;
   unsigned rows_;
   std::uint16_t blank_;
   std::vector<std::uint16_t> shown_;  // rows_ x 80 cells as they are shown
-  std::string out_;
 };
 
 // A presenter that stands in for the real one until the program shows

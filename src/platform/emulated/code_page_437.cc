@@ -66,18 +66,4 @@ bool CodeFor(char32_t point, std::uint8_t& code) {
   return false;
 }
 
-void AppendUtf8(std::string& out, std::uint8_t code) {
-  const unsigned point = kCodePage437[code];
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | point >> 6);
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | point >> 12);
-    out += static_cast<char>(0x80 | (point >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  }
-}
-
 }  // namespace tamrik::emulated

@@ -11,23 +11,19 @@
 // what the terminal showed before the run stays as it was, whatever its
 // size.
 //
-// Lines count from 0, the fresh line where the output started; where each
-// row goes is RowsBelow's. A line that has scrolled out of the terminal's
-// view can no longer be reached.
+// Lines count from 0, the fresh line where the output started; which cells
+// go where is the cell presenter's. A line that has scrolled out of the
+// terminal's view can no longer be reached.
 #include <algorithm>
 #include <string>
 #include <utility>
 
-#include "platform/display/presenter.h"
-#include "platform/display/rows_below.h"
-#include "platform/emulated/code_page_437.h"
+#include "platform/display/cell_presenter.h"
 #include "platform/host/terminal.h"
 
 namespace tamrik::host {
 
 namespace {
-
-using namespace emulated;
 
 // PC palette order (black, blue, green, cyan, red, magenta, brown, grey) to
 // ANSI order (black, red, green, yellow, blue, magenta, cyan, white).
@@ -64,142 +60,101 @@ std::string MonoSequence(std::uint8_t attribute) {
   return sequence + "m";
 }
 
-class AnsiPresenter final : public Presenter,
-                            private display::ScreenMirror,
-                            private display::RowsBelow {
+class AnsiDisplay final : public display::CellDisplay {
  public:
-  AnsiPresenter(display::ByteSink sink, bool colour, unsigned columns, unsigned lines,
-                const PcState& pc)
-      : ScreenMirror(std::move(sink), pc),
-        RowsBelow(columns),
+  AnsiDisplay(display::ByteSink sink, bool colour, unsigned columns, unsigned lines)
+      : sink_(std::move(sink)),
         sequence_(colour ? ColourSequence : MonoSequence),
-        terminal_columns_(std::max(columns, 1u)),
-        terminal_lines_(std::max(lines, 1u)) {
-    // A fresh line without knowing the cursor's column: from the left edge a
-    // line's worth of blanks ends at the right edge, without wrapping, and
-    // the carriage return goes back to its start; from anywhere else the
-    // blanks wrap onto the next line first, so the text before the cursor
-    // stays. That line is then erased for the screen's top row.
-    out_ += "\x1b[0m" + std::string(terminal_columns_, ' ') + "\r\x1b[K";
-    Flush();
+        columns_(std::max(columns, 1u)),
+        lines_(std::max(lines, 1u)) {}
+
+  unsigned Columns() const override { return columns_; }
+  // The blank of the start-up screen, which shows in the terminal's own colours.
+  std::uint8_t BlankAttribute() const override { return 0x07; }
+  // Nothing is read from the terminal; its cursor is taken to be shown.
+  bool CursorHiddenAtStart() const override { return false; }
+  // Moving up stops at the terminal's top line.
+  long FirstReachableLine(long lowest) const override {
+    return lowest - static_cast<long>(lines_) + 1;
   }
 
-  void BeforeLineFeed(const PcState& pc) override {
-    if (ReadByte(pc, kBiosDataSegment, kBdaCursorRow) + 1u != rows_) return;
-    Sync(pc);
-    ScrolledUp();
-    MirrorScrolledUp();
-  }
-
-  void ScreenCleared(const PcState&) override {
-    // A cleared screen starts below whatever this run has shown; the
-    // terminal is never cleared.
-    if (ClearingMovesBelow()) {
-      DrawBelow(0);
+  void AddBlankLine(long line) override {
+    if (line == 0) {
+      // A fresh line without knowing the cursor's column: from the left edge
+      // a line's worth of blanks ends at the right edge, without wrapping,
+      // and the carriage return goes back to its start; from anywhere else
+      // the blanks wrap onto the next line first, so the text before the
+      // cursor stays. That line is then erased for the screen's top row.
+      out_ += "\x1b[0m" + std::string(columns_, ' ') + "\r\x1b[K";
     } else {
-      ForgetFrom(0);
-    }
-  }
-
-  void Bell() override {
-    out_ += "\a";
-    Flush();
-  }
-
-  void Sync(const PcState& pc) override {
-    for (unsigned row = 0; row < rows_; ++row) {
-      if (OutOfReach(
-              row, [&](unsigned column) { return Cell(pc, row, column) != Shown(row, column); })) {
-        DrawBelow(row);
-      }
-      for (unsigned column = 0; column < kScreenColumns; ++column) {
-        const std::uint16_t cell = Cell(pc, row, column);
-        std::uint16_t& shown = Shown(row, column);
-        if (cell == shown) continue;
-        Put(cell, PlaceOf(row, column));
-        shown = cell;
-      }
-    }
-    const bool hidden = (ReadByte(pc, kBiosDataSegment, kBdaCursorStart) & kCursorHidden) != 0;
-    if (hidden != cursor_hidden_) {
-      out_ += hidden ? "\x1b[?25l" : "\x1b[?25h";
-      cursor_hidden_ = hidden;
-    }
-    const Place cursor = CursorPlace(pc);
-    if (Reachable(cursor.line)) GoTo(cursor);
-    Flush();
-  }
-
-  void Finish(const PcState& pc) override {
-    Sync(pc);
-    GoTo(PromptPlace(pc));
-    out_ += "\x1b[0m\x1b[?25h";
-    Flush();
-  }
-
- private:
-  // Moving up stops at the terminal's top line, so a line that has scrolled
-  // out of view cannot be reached; nor can a line above floor_.
-  bool Reachable(long line) const override {
-    return line >= floor_ && line > lowest_ - static_cast<long>(terminal_lines_);
-  }
-
-  void DrawBelow(unsigned row) {
-    MoveBelow(row);
-    ForgetFrom(row);
-  }
-
-  void GoTo(Place place) {
-    if (place.line > lowest_) {
-      if (line_ < lowest_) out_ += Csi(lowest_ - line_, 'B');
+      if (line_ < line - 1) out_ += Csi(line - 1 - line_, 'B');
       // New lines come blank in the terminal's own colours, whatever they
       // held before.
       if (shown_attribute_ != 0x07) {
         out_ += "\x1b[0m";
         shown_attribute_ = 0x07;
       }
-      for (; lowest_ < place.line; ++lowest_) out_ += "\r\n\x1b[K";
-      column_ = 0;
-    } else if (place.line < line_) {
-      out_ += Csi(line_ - place.line, 'A');
-    } else if (place.line > line_) {
-      out_ += Csi(place.line - line_, 'B');
+      out_ += "\r\n\x1b[K";
     }
-    line_ = place.line;
-    if (column_ != place.column) {
+    line_ = line;
+    column_ = 0;
+  }
+
+  void PutCells(long line, unsigned column, std::span<const display::Glyph> glyphs) override {
+    MoveCursor(line, column);
+    for (const display::Glyph& glyph : glyphs) {
+      if (glyph.attribute != shown_attribute_) {
+        out_ += sequence_(glyph.attribute);
+        shown_attribute_ = glyph.attribute;
+      }
+      display::AppendUtf8(out_, glyph.character);
+      column_ = column_ + 1 < columns_ ? column_ + 1 : kUnknownColumn;
+    }
+  }
+
+  void MoveCursor(long line, unsigned column) override {
+    if (line < line_) {
+      out_ += Csi(line_ - line, 'A');
+    } else if (line > line_) {
+      out_ += Csi(line - line_, 'B');
+    }
+    line_ = line;
+    if (column_ != column) {
       out_ += '\r';
-      if (place.column > 0) out_ += Csi(place.column, 'C');
-      column_ = place.column;
+      if (column > 0) out_ += Csi(column, 'C');
+      column_ = column;
     }
   }
 
-  void Put(std::uint16_t cell, Place place) {
-    GoTo(place);
-    const std::uint8_t attribute = platform::HighByte(cell);
-    if (attribute != shown_attribute_) {
-      out_ += sequence_(attribute);
-      shown_attribute_ = attribute;
-    }
-    AppendUtf8(out_, platform::LowByte(cell));
-    column_ = column_ + 1 < terminal_columns_ ? column_ + 1 : kUnknownColumn;
-    if (cell != blank_) last_content_ = std::max(last_content_, place.line);
+  void ShowCursor(bool shown) override { out_ += shown ? "\x1b[?25h" : "\x1b[?25l"; }
+  void Bell() override { out_ += "\a"; }
+
+  void Flush() override {
+    if (!out_.empty()) sink_(out_);
+    out_.clear();
   }
 
+  void Release() override { out_ += "\x1b[0m\x1b[?25h"; }
+
+ private:
+  display::ByteSink sink_;
   std::string (*sequence_)(std::uint8_t attribute);  // the SGR sequence that shows an attribute
-  unsigned terminal_columns_;
-  unsigned terminal_lines_;
-  long line_ = 0;  // where the terminal's cursor is
+  unsigned columns_;
+  unsigned lines_;
+  std::string out_;  // gathered into one write
+  long line_ = 0;    // where the terminal's cursor is
   unsigned column_ = 0;
-  // The terminal's SGR state: its own colours after the reset in the constructor.
+  // The terminal's SGR state: its own colours after the reset of line 0.
   std::uint8_t shown_attribute_ = 0x07;
-  bool cursor_hidden_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<Presenter> MakeAnsiPresenter(display::ByteSink sink, bool colour, unsigned columns,
                                              unsigned lines, const PcState& pc) {
-  return std::make_unique<AnsiPresenter>(std::move(sink), colour, columns, lines, pc);
+  return display::MakeCellPresenter(
+      std::make_unique<AnsiDisplay>(std::move(sink), colour, columns, lines),
+      display::CodePage437Glyphs(), pc);
 }
 
 }  // namespace tamrik::host

@@ -1,19 +1,15 @@
 // The presenter of the Windows program: once the program shows something,
 // the screen goes onto the console's cells (CONOUT$) below what the console
-// showed before; without a console (output redirected in a job that has
-// none) it goes to standard error as plain text.
+// showed before, in the characters of the console's code page; without a
+// console (output redirected in a job that has none) it goes to standard
+// error as plain text.
 #pragma once
 
 #include <memory>
 
 #include "platform/display/presenter.h"
-#include "platform/windows/win32.h"
 
 namespace tamrik::windows {
-
-// Shows the attached PC's screen on the console screen buffer `output`.
-std::unique_ptr<emulated::Presenter> MakeConsolePresenter(HANDLE output,
-                                                          const emulated::PcState& pc);
 
 class WindowsPresenter final : public display::ShownOnDemand {
  public:
