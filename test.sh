@@ -42,6 +42,8 @@ install_packages() {
   local packages=(cmake ninja-build g++ g++-multilib binutils libgtest-dev libbenchmark-dev tmux dosbox)
   # strace holds the host program in a system call while a test signals it.
   packages+=(strace)
+  # The DOS instruction profiler runs TAMRIK.EXE in unicorn's CPU emulator.
+  packages+=(python3-unicorn)
   # The fuzz target is built with clang and linked with its libFuzzer runtime.
   packages+=(clang libclang-rt-14-dev)
   # The format check.

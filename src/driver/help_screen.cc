@@ -14,11 +14,6 @@ namespace {
 constexpr TextView kMakersNotice = "  (c) 2026 the TAMRIK contributors - free software";
 constexpr TextView kContactLine = "Report problems to the TAMRIK project's issue tracker";
 
-struct HelpEntry {
-  TextView label;
-  TextView text;
-};
-
 // The switch forms are filled to 12 characters and the remarks start at the
 // 47th, so that the columns line up.
 constexpr HelpEntry kHelpLines[] = {
@@ -42,6 +37,10 @@ constexpr HelpEntry kHelpLines[] = {
 };
 
 }  // namespace
+
+HelpText HelpLines() {
+  return {kHelpLines, sizeof kHelpLines / sizeof kHelpLines[0]};
+}
 
 void HelpLine(TextView label, TextView text) {
   label = label.First(40);

@@ -6,6 +6,7 @@
 #include "driver/help_screen.h"
 #include "driver/settings.h"
 #include "driver/switch_reader.h"
+#include "driver/switch_table.h"
 #include "driver/transform_value.h"
 #include "platform/command_line.h"
 #include "platform/entry.h"
@@ -26,12 +27,50 @@ namespace {
 // that a cut can be refused once the help has had its turn.
 unsigned JoinedLength = 0;
 
-// A text switch into a field of any capacity; the field's value is the default.
-template <unsigned Capacity>
-void ReadTextField(ShortText<Capacity>& field, char letter, bool upper, TextView allowed) {
-  ShortText<80> value;
-  ReadTextSwitch(CommandTail, letter, upper, allowed, field, value);
-  field = value;
+// The name as typed, before the field's 21 characters: SET would set the cut
+// name, and the caller would read the one it gave, which stays unset.
+void ReadVarName(const SwitchPlaces& switches, const SwitchRow& row, bool upper) {
+  ShortText<80> name;
+  ReadTextSwitch(switches, row.letter, upper, row.allowed, row.default_value, name);
+  if (name.Length() > Settings.VarName.kCapacity) {
+    FatalExit(platform::kExitError,
+              "Variable name longer than " + IntToText(Settings.VarName.kCapacity) + " characters",
+              name);
+  }
+  Settings.VarName = name;
+}
+
+// The field that each text switch of the table fills.
+void ReadTextField(const SwitchPlaces& switches, const SwitchRow& row, bool upper) {
+  const auto read = [&](auto& field) {
+    ReadTextSwitch(switches, row.letter, upper, row.allowed, row.default_value, field);
+  };
+  switch (row.letter) {
+    case 'v':
+      return read(Settings.DataText);
+    case 'n':
+      return ReadVarName(switches, row, upper);
+    case 'j':
+      return read(Settings.JustifyAction);
+    case 's':
+      return read(Settings.SubAction);
+    case 'c':
+      return read(Settings.PadChar);
+    case 'z':
+      return read(Settings.StripZeros);
+    case 'b':
+      return read(Settings.BatchDir);
+    default:
+      return;
+  }
+}
+std::int32_t& NumberField(char letter) {
+  return letter == 'i' ? Settings.SubLength : Settings.JustifyLength;
+}
+
+bool UpperCased(SwitchCase text_case) {
+  return text_case == SwitchCase::kUpper ||
+         (text_case == SwitchCase::kAsFileNames && platform::UpperCaseFileNames());
 }
 
 // SET would drop the variable without a word, and the caller would go on
@@ -44,19 +83,6 @@ void RefuseFullEnvironment() {
             "SET needs " + IntToText(static_cast<std::int32_t>(room.needed)) + " bytes, " +
                 IntToText(static_cast<std::int32_t>(room.free)) +
                 " are free: CONFIG.SYS can enlarge it, SHELL=... /E:size");
-}
-
-// The name as typed, before the field's 21 characters: SET would set the cut
-// name, and the caller would read the one it gave, which stays unset.
-void ReadVarName() {
-  ShortText<80> name;
-  ReadTextSwitch(CommandTail, 'n', true, "", Settings.VarName, name);
-  if (name.Length() > Settings.VarName.kCapacity) {
-    FatalExit(platform::kExitError,
-              "Variable name longer than " + IntToText(Settings.VarName.kCapacity) + " characters",
-              name);
-  }
-  Settings.VarName = name;
 }
 
 // Padding beyond the value's 80 characters would be cut off again, and with
@@ -84,7 +110,6 @@ void ProgramEntry() {
 }
 
 void RunProgram() {
-  InitEnvironment();
   ReadCommandTail();
   if (CommandTail.Empty() || CommandTail.View().Contains("/?")) HelpScreen(platform::kExitError);
   if (platform::AnswersLongOptions()) {
@@ -112,7 +137,8 @@ void ReadCommandTail() {
   }
   const Text joined = JoinParams(platform::RawCommandTail());
   JoinedLength = joined.Length();
-  CommandTail = joined.View().First(CommandTail.kCapacity);
+  CommandTail.Clear();
+  CommandTail.Append(joined);
 }
 
 void RefuseUnseenParameters() {
@@ -144,16 +170,15 @@ void RefuseUnseenParameters() {
 }
 
 void ReadSettings() {
-  // The order is the order in which bad values are reported.
-  ReadTextField(Settings.DataText, 'v', false, "");
-  ReadVarName();
-  ReadTextField(Settings.JustifyAction, 'j', true, "NLR");
-  ReadTextField(Settings.SubAction, 's', true, "NLR");
-  ReadTextField(Settings.PadChar, 'c', false, "");
-  ReadTextField(Settings.StripZeros, 'z', true, "YN");
-  ReadTextField(Settings.BatchDir, 'b', platform::UpperCaseFileNames(), "");
-  ReadNumberSwitch(CommandTail, 'i', 8, Settings.SubLength);
-  ReadNumberSwitch(CommandTail, 'o', 8, Settings.JustifyLength);
+  const SwitchPlaces switches(CommandTail);
+  for (const SwitchRow& row : kSwitchTable) {
+    if (row.number) {
+      std::int32_t& field = NumberField(row.letter);
+      ReadNumberSwitch(switches, row.letter, field, field);
+    } else {
+      ReadTextField(switches, row, UpperCased(row.text_case));
+    }
+  }
   RefuseWidthBeyondValue();
 }
 

@@ -8,26 +8,6 @@ namespace tamrik {
 
 namespace {
 
-// Zero-based position of the switch in the command text, or -1: the letter as
-// given wins over its upper case wherever the two stand.
-int FindSwitch(TextView command_text, char letter) {
-  const char as_given[] = {'/', letter};
-  const int found = command_text.Find(TextView(as_given, 2));
-  if (found >= 0) return found;
-  const char upper[] = {'/', UpperChar(letter)};
-  return command_text.Find(TextView(upper, 2));
-}
-
-// The characters after the letter without spaces at either end, up to the
-// first space in between; empty when the switch is absent or stands last.
-ShortText<80> RawValue(TextView command_text, char letter) {
-  const int found = FindSwitch(command_text, letter);
-  if (found < 0) return {};
-  const Text stripped = StripChar('B', ' ', command_text.From(static_cast<unsigned>(found) + 2));
-  const int space = stripped.View().Find(' ');
-  return space < 0 ? stripped.View() : stripped.View().First(static_cast<unsigned>(space));
-}
-
 constexpr int DigitValue(char c, bool hexadecimal) {
   if (c >= '0' && c <= '9') return c - '0';
   if (!hexadecimal) return -1;
@@ -39,43 +19,66 @@ constexpr int DigitValue(char c, bool hexadecimal) {
 }  // namespace
 
 Text JoinParams(TextView tail) {
+  // Word by word, so that each word is one append.
   Text joined;
-  bool in_word = false;
-  for (unsigned at = 0; at < tail.Length(); ++at) {
-    const bool separator = IsWordSeparator(tail[at]);
-    if (!separator && !in_word && !joined.Empty()) joined.Append(' ');
-    if (!separator) joined.Append(tail[at]);
-    in_word = !separator;
+  unsigned at = 0;
+  for (;;) {
+    while (at < tail.Length() && IsWordSeparator(tail[at])) ++at;
+    if (at == tail.Length()) return joined;
+    const unsigned start = at;
+    while (at < tail.Length() && !IsWordSeparator(tail[at])) ++at;
+    if (!joined.Empty()) joined.Append(' ');
+    joined.Append(tail.From(start).First(at - start));
   }
-  return joined;
 }
 
-void ReadTextSwitch(TextView command_text, char letter, bool upper, TextView allowed,
-                    TextView default_value, ShortText<80>& value) {
-  // Views of what the caller gave, cut as a copy into fields of these
-  // capacities would cut them; `value` is written only at the end, so a
-  // default that is the very field stays intact until it has been read.
-  const TextView command = command_text.First(80);
-  const TextView allowed_letters = allowed.First(40);
+SwitchPlaces::SwitchPlaces(TextView command_text) : text_(command_text.First(80)) {
+  for (std::uint8_t& place : after_slash_) place = 0;
+  // Backwards, so that the first occurrence is the one left standing.
+  for (unsigned at = text_.Length(); at-- > 1;) {
+    const auto letter = static_cast<unsigned>(static_cast<unsigned char>(text_[at]) - kFirstLetter);
+    if (text_[at - 1] == '/' && letter < kLetters)
+      after_slash_[letter] = static_cast<std::uint8_t>(at + 1);
+  }
+}
 
-  ShortText<80> result = RawValue(command, letter);
-  if (result.Empty()) result = default_value;
-  if (upper) result = UpperText(result);
+TextView SwitchPlaces::Value(char letter) const {
+  auto place = [this](char c) -> unsigned {
+    const auto index = static_cast<unsigned>(static_cast<unsigned char>(c) - kFirstLetter);
+    return index < kLetters ? after_slash_[index] : 0u;
+  };
+  unsigned at = place(letter);
+  if (at == 0) at = place(UpperChar(letter));
+  if (at == 0) return {};
+  while (at < text_.Length() && text_[at] == ' ') ++at;
+  unsigned end = at;
+  while (end < text_.Length() && text_[end] != ' ') ++end;
+  return text_.From(at).First(end - at);
+}
+
+TextView ChooseTextValue(const SwitchPlaces& switches, char letter, bool upper, TextView allowed,
+                         TextView default_value) {
+  const TextView allowed_letters = allowed.First(40);
+  const TextView raw = switches.Value(letter);
+  const TextView chosen = raw.Empty() ? default_value.First(80) : raw;
   if (!allowed_letters.Empty()) {
-    result.Truncate(1);
     // An empty value cannot be one of the letters; callers never cause it.
-    if (result.Empty() || !allowed_letters.Contains(result[0])) {
+    if (chosen.Empty() || !allowed_letters.Contains(upper ? UpperChar(chosen[0]) : chosen[0])) {
       FatalExit(platform::kExitError, "Invalid /" + OneChar(UpperChar(letter)) + " value",
                 "Must be one of the following:  " + allowed_letters);
     }
+    return chosen.First(1);
   }
-  value = result;
+  return chosen;
 }
 
-void ReadNumberSwitch(TextView command_text, char letter, std::int32_t default_value,
+void ReadNumberSwitch(const SwitchPlaces& switches, char letter, std::int32_t default_value,
                       std::int32_t& value) {
-  ShortText<80> text;
-  ReadTextSwitch(command_text, letter, false, "", IntToText(default_value), text);
+  const TextView text = switches.Value(letter);
+  if (text.Empty()) {
+    value = default_value;
+    return;
+  }
   if (!ConvertSwitchNumber(text, value)) {
     FatalExit(platform::kExitError,
               "Non-numeric value for /" + OneChar(UpperChar(letter)) + " parameter", text);

@@ -43,10 +43,16 @@ class TextView {
   // The comparison is written out here rather than left to operator==: the
   // switches are found by this search over the whole command line, and as a
   // call at every position it cost a slow machine a third of the run.
+  // Positions whose first character differs are passed over in a loop of
+  // their own, which is most of the positions.
   constexpr int Find(TextView needle) const {
+    if (needle.length_ == 0) return 0;
     if (needle.length_ > length_) return -1;
-    for (unsigned at = 0; at + needle.length_ <= length_; ++at) {
-      unsigned matched = 0;
+    const char first = needle.chars_[0];
+    const unsigned last_start = length_ - needle.length_;
+    for (unsigned at = 0; at <= last_start; ++at) {
+      if (chars_[at] != first) continue;
+      unsigned matched = 1;
       while (matched < needle.length_ && chars_[at + matched] == needle.chars_[matched]) ++matched;
       if (matched == needle.length_) return static_cast<int>(at);
     }
@@ -107,11 +113,20 @@ class ShortText {
   constexpr char operator[](unsigned index) const { return chars_[index]; }
   constexpr void Set(unsigned index, char c) { chars_[index] = c; }
 
-  // Appends what fits and drops the rest.
+  // Appends what fits and drops the rest. While the program runs, that is
+  // one block copy (a string instruction on DOS) rather than a loop per
+  // character: texts are appended on every path of a run. A text may
+  // append a view of itself: what it views lies below its end, where the
+  // copy goes, so the two never overlap.
   constexpr ShortText& Append(TextView text) {
-    for (unsigned at = 0; at < text.Length() && length_ < Capacity; ++at) {
-      chars_[length_++] = text[at];
+    const unsigned room = Capacity - length_;
+    const unsigned count = text.Length() < room ? text.Length() : room;
+    if (std::is_constant_evaluated()) {
+      for (unsigned at = 0; at < count; ++at) chars_[length_ + at] = text[at];
+    } else if (count != 0) {
+      __builtin_memcpy(chars_ + length_, text.Chars(), count);
     }
+    length_ = static_cast<std::uint8_t>(length_ + count);
     return *this;
   }
   constexpr ShortText& Append(char c) {

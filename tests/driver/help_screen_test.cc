@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "support/tmux_pane.h"
 
 #include "console/start_up.h"
+#include "driver/switch_table.h"
 #include "platform/entry.h"
 
 namespace tamrik {
@@ -29,6 +31,42 @@ using host::RunResult;
 // column 11.
 constexpr unsigned kFirstHelpRow = 4, kLastHelpRow = 20;
 const std::vector<std::string> kLabels = {"Purpose:", "Format:", "Example:", "Specs:", "Returns:"};
+
+// The Specs lines name the switches of the switch table, each once, with
+// the choices and the default that the table gives them.
+TEST(HelpScreen, SpecsAgreeWithTheSwitchTable) {
+  std::vector<std::string> specs;
+  const HelpText help = HelpLines();
+  for (unsigned i = 0; i < help.count; ++i) {
+    const std::string text = Str(help.lines[i].text);
+    if (text.size() > 2 && text[0] == '/' && text[2] == '<') specs.push_back(text);
+  }
+  EXPECT_EQ(specs.size(), std::size(kSwitchTable)) << "one Specs line per switch";
+  for (const SwitchRow& row : kSwitchTable) {
+    const std::string form = std::string("/") + row.letter + "<";
+    const auto line = std::find_if(specs.begin(), specs.end(),
+                                   [&](const std::string& s) { return s.starts_with(form); });
+    ASSERT_NE(line, specs.end()) << "no help for /" << row.letter;
+    // The choices are shown as "[N]one/[L]eft/[R]ight" or "<Y or N>".
+    const std::string form_and_remark = line->substr(0, line->find("  "));
+    for (const char choice : Str(row.allowed)) {
+      EXPECT_TRUE(line->find(std::string("[") + choice + "]") != std::string::npos ||
+                  form_and_remark.find(choice) != std::string::npos)
+          << "/" << row.letter << " does not show the choice " << choice << ": " << *line;
+    }
+    const std::string default_value = Str(row.default_value);
+    const std::size_t remark = line->find("(default ");
+    if (default_value == " ") {
+      EXPECT_NE(line->find("(default = space)"), std::string::npos) << *line;
+    } else if (default_value.empty() || default_value == "?") {
+      // No value, or the program's own directory, which the Purpose lines tell.
+      EXPECT_EQ(remark, std::string::npos) << *line;
+    } else {
+      ASSERT_NE(remark, std::string::npos) << "/" << row.letter << " shows no default: " << *line;
+      EXPECT_EQ(line->substr(remark + 9, default_value.size()), default_value) << *line;
+    }
+  }
+}
 
 // A banner row: every cell in `attr`, and the text centred on the 80 columns
 // the way the console centres it, from column (80 - length) / 2 + 1 with the

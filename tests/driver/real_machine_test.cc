@@ -2,6 +2,8 @@
 // other programs do: runs side by side in one folder, a closed pipe, a
 // file-size limit, links, look-alike directories, a directory it cannot
 // write, and signals. Each run is the built program in a process of its own.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -532,7 +534,8 @@ TEST(OnARealMachine, HelpAndVersionGoToStandardOutput) {
 // its colours and cursor back, the record is in place before the pause (so
 // even SIGKILL there leaves it) and nothing half-written stays. Then Ctrl-C
 // ends the process by its signal, as a shell expects of any program it runs;
-// the others end it with the code of the run. A signal that the program was
+// the others end it with 255, also in the key wait, where the run would
+// otherwise have gone on to its run-time error. A signal that the program was
 // started with ignored stays ignored: the run ends as it would have.
 TEST(OnARealMachine, SignalsEndTheRunThroughTheExitProcedure) {
   const std::string detail = "Must be one of the following:  NLR";
@@ -555,8 +558,9 @@ TEST(OnARealMachine, SignalsEndTheRunThroughTheExitProcedure) {
       {"SIGINT ignored at the start", SIGINT, "/jQ", RLIM_INFINITY, true, 255, {SIGINT}},
       {"SIGQUIT ignored at the start", SIGQUIT, "/jQ", RLIM_INFINITY, true, 255, {SIGQUIT}},
       {"SIGINT in the key wait", SIGINT, "/i" + long_value, 0, false, -1},
-      {"SIGTERM in the key wait", SIGTERM, "/i" + long_value, 0, false, 101},
-      {"SIGHUP in the key wait", SIGHUP, "/i" + long_value, 0, false, 101},
+      {"SIGTERM in the key wait", SIGTERM, "/i" + long_value, 0, false, 255},
+      {"SIGHUP in the key wait", SIGHUP, "/i" + long_value, 0, false, 255},
+      {"SIGQUIT in the key wait", SIGQUIT, "/i" + long_value, 0, false, 255},
   };
   for (const Row& row : rows) {
     const TempFolder folder;
@@ -652,6 +656,177 @@ TEST(OnARealMachine, ASignalCancelsTheRunOnlyBeforeTheFileIsInPlace) {
         << name;
     EXPECT_EQ(HiddenNames(folder.Path()), std::vector<std::string>{}) << name;
   }
+}
+
+// The lines of a trace that strace wrote (-f: each begins with the process
+// number) for the calls named `call` (for every call when empty), in their
+// order.
+std::vector<std::string> TracedCalls(const fs::path& trace, const std::string& call) {
+  std::vector<std::string> calls;
+  const std::string text = ReadFile(trace).value_or("");
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string entry = text.substr(at, end - at);
+    // Signals and the end show as "--- SIGTERM ..." and "+++ exited ...".
+    const bool is_call = entry.find('(') != std::string::npos &&
+                         entry.find(" ---") == std::string::npos &&
+                         entry.find(" +++") == std::string::npos;
+    if (is_call && (call.empty() || entry.find(" " + call + "(") != std::string::npos)) {
+      calls.push_back(entry);
+    }
+    at = end + 1;
+  }
+  return calls;
+}
+
+// One run under strace with the `when`-th call of `call` held for `hold`
+// microseconds before it runs: as soon as that call has begun, `signal` goes
+// to the program.
+Outcome RunWithCallHeld(const fs::path& folder, const std::string& arguments,
+                        const std::string& call, std::size_t when, int signal, Launch launch = {},
+                        unsigned hold = 300000) {
+  const TempFolder trace_folder;
+  const fs::path trace = trace_folder / "trace.txt";
+  const std::string program = launch.program.string();
+  launch.program = "/usr/bin/strace";
+  const std::string line = "-f -o " + trace.string() + " -e trace=" + call + " -e inject=" + call +
+                           ":delay_enter=" + std::to_string(hold) +
+                           ":when=" + std::to_string(when) + " " + program + " " + arguments;
+  auto run = std::async(std::launch::async, [&] { return RunTamrik(folder, Words(line), launch); });
+  pid_t held = 0;
+  while (held == 0 && run.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+    const std::vector<std::string> calls = TracedCalls(trace, call);
+    if (calls.size() >= when) held = static_cast<pid_t>(std::stol(calls[when - 1]));
+  }
+  EXPECT_NE(held, 0) << call << " #" << when << " was never held";
+  if (held != 0) kill(held, signal);
+  return run.get();
+}
+
+// Which call of each kind a failed run makes on its record: the number, among
+// the calls of that kind, of the openat that makes the temporary DEBUG.TXT,
+// of the first write and close on it, of the first getdents64 (the look for
+// leftovers) and of the rename that puts it in place. Found by a run under
+// strace in a folder that holds what `folder` holds.
+std::map<std::string, std::size_t> RecordCalls(const Files& before, const std::string& arguments) {
+  const TempFolder folder;
+  Put(folder.Path(), before);
+  const TempFolder trace_folder;
+  const fs::path trace = trace_folder / "trace.txt";
+  Launch launch;
+  launch.program = "/usr/bin/strace";
+  RunTamrik(folder.Path(),
+            Words("-f -o " + trace.string() + " -e trace=openat,write,close,getdents64,rename " +
+                  kProgram + " " + arguments),
+            launch);
+  // Each call's number among the calls of its kind, in the trace's order.
+  std::map<std::string, std::size_t> counts;
+  std::map<std::string, std::size_t> numbers;
+  std::string fd;  // the temporary file's, once it is made
+  for (const std::string& entry : TracedCalls(trace, "")) {
+    const std::size_t name = entry.find_first_not_of(' ', entry.find(' '));
+    const std::string call = entry.substr(name, entry.find('(') - name);
+    const std::size_t number = ++counts[call];
+    const bool ours =
+        (call == "openat" || call == "rename") && entry.find("\".DEBUG.TXT.") != std::string::npos;
+    const bool on_it = !fd.empty() && (entry.find("write(" + fd + ",") != std::string::npos ||
+                                       entry.find("close(" + fd + ")") != std::string::npos);
+    if ((ours || on_it || call == "getdents64") && numbers.count(call) == 0) {
+      numbers[call] = number;
+    }
+    if (call == "openat" && ours) fd = entry.substr(entry.rfind("= ") + 2);
+  }
+  EXPECT_EQ(numbers.size(), 5u) << "the record's calls were not all found";
+  return numbers;
+}
+
+// A stop signal ends a failed run as documented at whatever system call it
+// comes: with 255, or by SIGINT after Ctrl-C, and DEBUG.TXT either the one
+// from before or the new record, never a run-time error of a file closed
+// twice. Each row holds one call of the record's making (the pause and the
+// key wait come in the test above) and sends the signal while it is held.
+TEST(OnARealMachine, AStopSignalAtAnyCallOfAFailedRunEndsItAsDocumented) {
+  if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
+  const Files before = {{"SETVAR.BAT", kEarlierBatch}, {"DEBUG.TXT", kEarlierLog}};
+  const std::string record = CrashRecord("Invalid /J value", "Must be one of the following:  NLR");
+  const std::map<std::string, std::size_t> calls = RecordCalls(before, "/jQ /b@");
+  for (const auto& [call, when] : calls) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+      const std::string name = call + " #" + std::to_string(when) + ", " + strsignal(signal);
+      const TempFolder folder;
+      Put(folder.Path(), before);
+      const Outcome ended = RunWithCallHeld(folder.Path(), "/jQ /b@", call, when, signal);
+      if (signal == SIGINT) {
+        EXPECT_EQ(ended.signal, SIGINT) << name << "\n" << ended.standard_output;
+      } else {
+        EXPECT_EQ(ended.signal, 0) << name;
+        EXPECT_EQ(ended.exit_code, 255) << name << "\n" << ended.standard_output;
+      }
+      const std::string log = ReadFile(folder / "DEBUG.TXT").value_or("");
+      EXPECT_TRUE(log == kEarlierLog || log == record) << name << ": DEBUG.TXT holds " << log;
+      EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), kEarlierBatch) << name;
+      EXPECT_EQ(HiddenNames(folder.Path()), std::vector<std::string>{}) << name;
+    }
+  }
+}
+
+// A temporary file whose writer still holds its lock is never removed,
+// whatever its name says of the writer's process: here the process number in
+// the name is one that no process has, and the lock is the test's own.
+TEST(OnARealMachine, ALockedTemporaryFileIsLeftToItsWriter) {
+  const TempFolder folder;
+  const std::string live = ".SETVAR.BAT.999999999.0";
+  WriteFile(folder / live, "being written");
+  const int writer = open((folder / live).c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(flock(writer, LOCK_EX | LOCK_NB), 0);
+  const Outcome ended = RunTamrik(folder.Path(), {"/vA", "/b@"});
+  EXPECT_EQ(ended.exit_code, 0) << ended.standard_error;
+  EXPECT_EQ(ReadFile(folder / live), "being written") << "the live writer's file was removed";
+  close(writer);
+  // Once its writer is gone, the next run clears it.
+  EXPECT_EQ(RunTamrik(folder.Path(), {"/vB", "/b@"}).exit_code, 0);
+  EXPECT_EQ(HiddenNames(folder.Path()), std::vector<std::string>{});
+  EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), BatchFile("SET X=B"));
+}
+
+// A run in a PID namespace of its own (a container that shares the folder)
+// is held just before it moves its SETVAR.BAT into place while a run outside
+// it makes its own SETVAR.BAT there. Its process number means another process, or none, to
+// the run outside; the held run still finishes, and its file comes last.
+TEST(OnARealMachine, ARunInAnotherPidNamespaceKeepsItsTemporaryFile) {
+  if (!fs::exists("/usr/bin/strace") || !fs::exists("/usr/bin/unshare")) {
+    GTEST_SKIP() << "strace or unshare is not installed";
+  }
+  // Inside, the held run gets a process number that no process has outside.
+  int free = 32000;
+  while (free > 300 && fs::exists("/proc/" + std::to_string(free))) --free;
+  const TempFolder folder;
+  const TempFolder trace_folder;
+  const fs::path trace = trace_folder / "trace.txt";
+  Launch inside;
+  inside.program = "/usr/bin/unshare";
+  inside.who = RunAs::kRoot;
+  const std::string held_run =
+      "echo " + std::to_string(free - 1) +
+      " > /proc/sys/kernel/ns_last_pid && exec /usr/bin/strace -f -o " + trace.string() +
+      " -e trace=rename -e inject=rename:delay_enter=1000000:when=1 " + kProgram + " /vA /b@";
+  const std::vector<std::string> arguments = {"--pid",   "--fork", "--mount-proc",
+                                              "/bin/sh", "-c",     held_run};
+  auto held =
+      std::async(std::launch::async, [&] { return RunTamrik(folder.Path(), arguments, inside); });
+  while (TracedCalls(trace, "rename").empty() &&
+         held.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+  }
+  ASSERT_EQ(HiddenNames(folder.Path()).size(), 1u) << "the held run's temporary file";
+  const Outcome outside = RunTamrik(folder.Path(), {"/vB", "/b@"});
+  EXPECT_EQ(outside.exit_code, 0) << outside.standard_error;
+  EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), BatchFile("SET X=B"));
+  const Outcome ended = held.get();
+  EXPECT_EQ(ended.exit_code, 0) << ended.standard_output << ended.standard_error;
+  EXPECT_EQ(ReadFile(folder / "SETVAR.BAT"), BatchFile("SET X=A"));
+  EXPECT_EQ(HiddenNames(folder.Path()), std::vector<std::string>{});
 }
 
 }  // namespace

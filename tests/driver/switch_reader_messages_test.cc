@@ -23,7 +23,8 @@ using host::RunOnEmulatedPc;
 TEST(SwitchReader, SwitchBeyondTheJoinedTextIsAbsent) {
   const auto run = RunOnEmulatedPc({}, [] {
     std::int32_t value = 0;
-    ReadNumberSwitch(JoinParams(View(" /v" + std::string(76, 'x') + " /ibad")), 'i', 8, value);
+    ReadNumberSwitch(JoinParams(View(" /v" + std::string(76, 'x') + " /ibad")).View(), 'i', 8,
+                     value);
     EXPECT_EQ(value, 8);
   });
   EXPECT_EQ(run.exit_code, 0);

@@ -84,14 +84,26 @@ TEST(SwitchReader, UpperCaseAndAllowedLetters) {
   }
 }
 
+// One pass over the command text serves every letter.
+TEST(SwitchReader, OnePassFindsEverySwitch) {
+  const std::string command = "/JR /vA/nB /jL /i 12 /n C /O";
+  const SwitchPlaces switches(View(command));
+  struct Case {
+    char letter;
+    const char* value;
+  } const cases[] = {{'v', "A/nB"}, {'n', "B"}, {'j', "L"}, {'J', "R"},
+                     {'i', "12"},   {'o', ""},  {'s', ""},  {'?', ""}};
+  for (const Case& c : cases) EXPECT_EQ(Str(switches.Value(c.letter)), c.value) << c.letter;
+}
+
 TEST(SwitchReader, DefaultMayBeTheOutputField) {
   ShortText<80> field = "keep me";
-  ReadTextSwitch("/nA", 'v', false, "", field, field);
+  ReadTextSwitch(TextView("/nA"), 'v', false, "", field, field);
   EXPECT_EQ(Str(field), "keep me");
-  ReadTextSwitch("/vnew", 'v', true, "", field, field);
+  ReadTextSwitch(TextView("/vnew"), 'v', true, "", field, field);
   EXPECT_EQ(Str(field), "NEW");
   ShortText<80> letter = "l";
-  ReadTextSwitch("", 's', true, "NLR", letter, letter);
+  ReadTextSwitch(TextView(""), 's', true, "NLR", letter, letter);
   EXPECT_EQ(Str(letter), "L");
 }
 

@@ -4,7 +4,9 @@
 // ahead and answers cursor requests at once, late or never.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/program_runner.h"
@@ -155,6 +157,27 @@ TEST(TerminalRun, FailureLineStaysBelowEarlierLines) {
   EXPECT_EQ(RowText(pane, layout, 6).substr(0, 21), "Runtime error 101 at ");
   EXPECT_EQ(TextAt(pane, layout.first_line + 26, 1, 10), "after-101 ") << "the prompt comes below";
   EXPECT_EQ(TextAt(pane, layout.first_line + 27, 1, 9), "read-[b] ");
+}
+
+// Ctrl-Z in the key wait of a record that could not be written stops the
+// job, and the shell puts the terminal back into its own line mode. After
+// `fg` the wait goes on as before: one key, without Enter, ends it.
+TEST(TerminalRun, KeyWaitTakesOneKeyAgainAfterCtrlZAndFg) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const TempFolder folder;
+  // No file may grow in the run (ulimit -f 0), so the record cannot be written.
+  const TmuxPane tmux("cd " + folder.Path().string() +
+                      " && ulimit -f 0 && NullDir=1 exec bash --norc --noprofile -i");
+  tmux.SendKeys("'" + kProgram + " /i" + std::string(78, 'x') + "' Enter");
+  ASSERT_TRUE(tmux.WaitFor("BUG"));
+  tmux.SendKeys("C-z");
+  ASSERT_TRUE(tmux.WaitFor("Stopped"));
+  tmux.SendKeys("fg Enter");
+  // A key typed before the mode is set again would wait for Enter all the
+  // same, but be shown.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  tmux.SendKeys("q");
+  EXPECT_TRUE(tmux.WaitFor("Runtime error 101")) << "the key alone did not end the wait";
 }
 
 // Ctrl-C during the second's pause after an error message ends the run: the

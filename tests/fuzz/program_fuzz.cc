@@ -8,9 +8,14 @@
 //   "@ECHO OFF", the second "SET " and an assignment in which no "<", ">" or
 //   "|" stands and every "%" is doubled, and whose name, up to the first
 //   "=", is the variable that the switches named; DEBUG.TXT is not written;
+// - exit code 0 for an answer (--help, --version): neither file written;
 // - exit code 255: SETVAR.BAT is byte for byte what it was before the run,
 //   and either the help screen was shown (the screen was cleared) and
-//   DEBUG.TXT not written, or DEBUG.TXT holds exactly one CRASH record line.
+//   DEBUG.TXT not written, or DEBUG.TXT holds exactly one CRASH record line;
+// - a command line that the platform marked as faulty (cut, a blank inside
+//   a parameter, a quote) never writes SETVAR.BAT. An input whose first byte
+//   is 01h to 03h stands for such a line: the byte names the fault, the rest
+//   is the tail.
 //
 // Where the files go: the runs happen in a temporary folder of their own,
 // which is the current directory, with NullDir set, so that SETVAR.BAT and
@@ -22,16 +27,18 @@
 //
 // Each run starts like a new program: the switch values, the command text and
 // the batch file's name are set back to their load values. The start-up
-// environment is settled by the first run only (as it records the screen it
-// found); its exit procedure, which closes DEBUG.TXT, is put back for every
-// later run. The end of the program jumps back here through the host's
-// instead_of_exit hook rather than ending the process.
+// environment is settled once, before the first run (as it records the
+// screen it found), and whatever exit procedure the program's start-up
+// installed then is put back before every run, so the runs end through the
+// program's own exit procedures. The end of the program jumps back here
+// through the host's instead_of_exit hook rather than ending the process.
 #include <setjmp.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -53,8 +60,13 @@ namespace {
 
 jmp_buf back_to_driver;
 int exit_code = -1;
-bool started = false;
 std::string folder;
+// What the program's start-up installed as its exit procedure.
+platform::ExitProcedure program_exit = nullptr;
+
+// The faults that an input's first byte stands for, from 01h on.
+constexpr platform::TailFault kFaults[] = {
+    platform::TailFault::kCut, platform::TailFault::kBlankInParameter, platform::TailFault::kQuote};
 
 [[noreturn]] void BackToDriver(std::uint8_t code) {
   exit_code = code;
@@ -173,21 +185,28 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The PC's setup leaves it off the clock: the fatal exit's pause only logs.
   host::Host().instead_of_exit = BackToDriver;
   emulated::StartConsole();
+  InitEnvironment();
+  program_exit = platform::ExitProc;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string tail(reinterpret_cast<const char*>(data), size < 1024 ? size : 1024);
+  platform::TailFault fault = platform::TailFault::kNone;
+  const std::size_t fault_number = tail.empty() ? 0 : static_cast<unsigned char>(tail[0]);
+  if (fault_number >= 1 && fault_number <= std::size(kFaults)) {
+    fault = kFaults[fault_number - 1];
+    tail.erase(0, 1);
+  }
   for (std::size_t i = 0; i + 1 < tail.size(); ++i) {
     if (tail[i] == '/' && (tail[i + 1] == 'b' || tail[i + 1] == 'B')) tail[i + 1] = 'x';
   }
   emulated::Emulated().raw_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
+  emulated::Emulated().tail_fault = fault;
+  emulated::Emulated().answer = false;
 
   Settings = SettingsRecord{};
   CommandTail = {};
-  // A run that put SETVAR.BAT in place holds the stop signals to its end;
-  // this process goes on to the next run.
-  host::LetInStopSignals();
   // Every run starts with an empty event log and the cursor at the top left,
   // as after CLS: at the bottom row each line end would scroll the whole
   // screen, which costs more than the rest of the run.
@@ -200,14 +219,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   unlink("DEBUG.TXT");
   exit_code = -1;
   if (setjmp(back_to_driver) == 0) {
-    if (started) platform::ExitProc = ExitHandler;
-    started = true;
+    platform::ExitProc = program_exit;
     ProgramEntry();
   }
 
   const std::optional<std::string> batch = ReadFile("SETVAR.BAT");
   const std::optional<std::string> log = ReadFile("DEBUG.TXT");
-  if (exit_code == 0) {
+  if (fault != platform::TailFault::kNone && batch != batch_before) {
+    Fail(tail, "a faulty command line wrote SETVAR.BAT", batch.value_or(""));
+  }
+  if (exit_code == 0 && emulated::Emulated().answer) {
+    if (batch != batch_before) Fail(tail, "an answer wrote SETVAR.BAT", batch.value_or(""));
+    if (log) Fail(tail, "an answer wrote DEBUG.TXT", *log);
+  } else if (exit_code == 0) {
     CheckBatchFile(tail, batch);
     if (log) Fail(tail, "a successful run wrote DEBUG.TXT", *log);
   } else if (exit_code == 255) {

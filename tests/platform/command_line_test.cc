@@ -12,6 +12,7 @@
 
 #include "driver/switch_reader.h"
 #include "platform/environment.h"
+#include "platform/host/runtime.h"
 #include "platform/host/start.h"
 #include "support/emulated_run.h"
 #include "support/text_helpers.h"
@@ -86,16 +87,21 @@ TEST(Environment, LooksUpByTheDosRule) {
 }
 
 // Names set on the host in any case are found, as DOS's SET would have
-// stored them in upper case.
-TEST(Environment, HostNamesAreUpperCasedLikeDosSet) {
+// stored them in upper case; values keep their case.
+TEST(Environment, HostNamesAreReadUpperCasedLikeDosSet) {
+  const char* const entries[] = {"noequals",  "path=/usr/Bin", "X=a=b", "=c:=c:/x",
+                                 "NullDir=1", "nulldir=2",     nullptr};
   struct Case {
-    const char* host;
-    const char* dos;
+    const char* wanted;
+    const char* value;
   } const cases[] = {
-      {"NullDir=1", "NULLDIR=1"}, {"path=/usr/Bin", "PATH=/usr/Bin"}, {"X=a=b", "X=a=b"},
-      {"=c:=c:/x", "=C:=c:/x"},   {"noequals", "NOEQUALS"},
+      {"NULLDIR", "1"}, {"nulldir", "1"}, {"PATH", "/usr/Bin"}, {"X", "a=b"},
+      {"=C:", "c:/x"},  {"NOEQUALS", ""}, {"NOEQ", ""},         {"PAT", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Str(DosEnvironmentEntry(c.host)), c.dos) << c.host;
+  const char* const* const saved = Host().process_environment;
+  Host().process_environment = entries;
+  for (const Case& c : cases) EXPECT_EQ(Str(platform::GetEnv(View(c.wanted))), c.value) << c.wanted;
+  Host().process_environment = saved;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/emulated/console.h"
 #include "platform/emulated/runtime.h"
 #include "platform/host/runtime.h"
+#include "platform/host/stop_signals.h"
 #include "platform/program_end.h"
 
 namespace tamrik::host {
@@ -60,7 +61,7 @@ bool failing_before_run = false;
   state.environment = config.environment;
   Host() = Runtime{};
   Host().instead_of_exit = EndChild;
-  InstallBreakHandler();
+  BlockStopSignals();
   emulated::StartConsole();
   body();
   platform::Halt(0);

@@ -8,11 +8,9 @@ namespace tamrik::platform {
 
 Text GetEnv(TextView name) {
   const Text prefix = UpperText(name.First(31)) + "=";
-  Text entry;
-  for (unsigned index = 0; target::EnvironmentEntry(index, entry); ++index) {
-    if (entry.View().First(prefix.Length()) == prefix) return entry.View().From(prefix.Length());
-  }
-  return Text();
+  Text value;
+  target::EnvironmentValue(prefix, value);
+  return value;
 }
 
 }  // namespace tamrik::platform

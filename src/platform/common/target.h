@@ -39,8 +39,12 @@ void WriteStandardOutput(TextView text);
 
 // The command line is no hook: each target implements command_line.h itself.
 
-// Environment entry number `index` ("NAME=value"); false past the last one.
-bool EnvironmentEntry(unsigned index, Text& entry);
+// The value of the first environment entry that begins with `prefix`, a
+// name in upper case and "=", with the entries' names read as this system
+// keeps them; false when no entry does. One walk over the entries, which
+// are compared where they lie: a run reads its environment only for the
+// few names it asks for.
+bool EnvironmentValue(TextView prefix, Text& value);
 
 // The code address that a run-time error reports for its caller.
 Text CodeAddress(const void* return_address);

@@ -46,9 +46,9 @@ void Unchain(TextFile& file) {
 // Closes the temporary file and removes it; the bound name keeps what it had.
 void Abandon(TextFile& file) {
   Unchain(file);
-  if (file.handle >= 0) target::RawClose(file.handle);
+  if (file.has_handle) target::RawClose(file.handle);
   target::RawDelete(file.temporary);
-  file.handle = -1;
+  file.has_handle = false;
   file.open = false;
   file.used = 0;
 }
@@ -83,7 +83,7 @@ void Bind(TextFile& file, TextView name) {
   file.name = name;
   file.place = {};
   file.temporary = {};
-  file.handle = -1;
+  file.has_handle = false;
   file.dead = false;
   file.used = 0;
 }
@@ -102,6 +102,7 @@ void Create(TextFile& file, OnFailure on_failure) {
   if (code == 0) code = target::RawCreateBeside(file.place, file.temporary, handle);
   if (code == 0) {
     file.handle = handle;
+    file.has_handle = true;
     file.open = true;
     file.next_open = open_files;
     open_files = &file;
@@ -111,8 +112,14 @@ void Create(TextFile& file, OnFailure on_failure) {
 
 void Write(TextFile& file, TextView text, OnFailure on_failure) {
   if (!Usable(file, on_failure)) return;
-  for (unsigned i = 0; i < text.Length(); ++i) {
-    file.buffer[file.used++] = text[i];
+  // In pieces of what fits the buffer, each one copy.
+  for (unsigned done = 0; done < text.Length();) {
+    const unsigned room = kFileBufferSize - file.used;
+    const unsigned left = text.Length() - done;
+    const unsigned count = left < room ? left : room;
+    __builtin_memcpy(file.buffer + file.used, text.Chars() + done, count);
+    file.used = static_cast<std::uint8_t>(file.used + count);
+    done += count;
     // A full buffer goes out at once, so a failure belongs to the write that
     // filled it, not to a later close.
     if (file.used == kFileBufferSize) {
@@ -129,9 +136,15 @@ void WriteLineEnd(TextFile& file, OnFailure on_failure) {
 void Close(TextFile& file, OnFailure on_failure) {
   if (!Usable(file, on_failure)) return;
   std::uint16_t code = EmptyBuffer(file);
-  const std::uint16_t closed = target::RawClose(file.handle);
-  file.handle = -1;
-  if (code == 0) code = closed;
+  // A run may end before the move into place (a stop request is looked at
+  // there), and its exit procedures then close the same file: each step
+  // leaves the file in a state that a later Close or AbandonOpenFiles
+  // finishes, without closing the handle twice.
+  if (file.has_handle) {
+    const std::uint16_t closed = target::RawClose(file.handle);
+    file.has_handle = false;
+    if (code == 0) code = closed;
+  }
   if (code == 0) code = target::RawReplace(file.temporary, file.place);
   if (code != 0) return Fail(file, code, on_failure);
   Unchain(file);

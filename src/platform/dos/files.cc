@@ -26,7 +26,7 @@ constexpr std::uint16_t kDirectory = 0x10;
 // A DOS name as the zero-terminated string that int 21h takes.
 struct AsciiZ {
   explicit AsciiZ(TextView name) {
-    for (unsigned i = 0; i < name.Length(); ++i) chars[i] = name[i];
+    __builtin_memcpy(chars, name.Chars(), name.Length());
     chars[name.Length()] = '\0';
   }
   char chars[kMaxTextLength + 1];

@@ -45,11 +45,10 @@ std::uint16_t EnvironmentSegment() {
   return __psp_environment_segment;
 }
 
-// The offset at which entry `index` (from 0) of the environment block starts,
-// or that of the empty entry that ends the block when there are fewer.
-std::uint16_t FindEntry(std::uint16_t segment, unsigned index) {
+// The offset of the empty entry that ends the environment block.
+std::uint16_t EntriesEnd(std::uint16_t segment) {
   std::uint16_t at = 0;
-  for (unsigned i = 0; i < index && PeekByte(segment, at) != 0; ++i) {
+  while (PeekByte(segment, at) != 0) {
     while (PeekByte(segment, at) != 0) ++at;
     ++at;
   }
@@ -104,7 +103,7 @@ Text ProgramPath() {
   dos::CallDos(version);
   const std::uint16_t segment = EnvironmentSegment();
   if (LowByte(version.ax) < 3 || segment == 0) return Text();
-  const std::uint16_t end = FindEntry(segment, 0xFFFF);
+  const std::uint16_t end = EntriesEnd(segment);
   const auto count_at = static_cast<std::uint16_t>(end + 1);
   if (PeekWord(segment, count_at) == 0) return Text();
   return ReadZeroTerminated(segment, static_cast<std::uint16_t>(count_at + 2));
@@ -134,13 +133,27 @@ bool AnswersLongOptions() {
 // What the code in common/ asks of DOS (common/target.h).
 namespace target {
 
-bool EnvironmentEntry(unsigned index, Text& entry) {
+// DOS's SET keeps names in upper case, so the entries are compared byte for
+// byte, in their own segment; only the value found is copied.
+bool EnvironmentValue(TextView prefix, Text& value) {
   const std::uint16_t segment = EnvironmentSegment();
   if (segment == 0) return false;
-  const std::uint16_t at = FindEntry(segment, index);
-  if (PeekByte(segment, at) == 0) return false;
-  entry = ReadZeroTerminated(segment, at);
-  return true;
+  std::uint16_t at = 0;
+  while (PeekByte(segment, at) != 0) {
+    unsigned matched = 0;
+    while (matched < prefix.Length() &&
+           PeekByte(segment, static_cast<std::uint16_t>(at + matched)) ==
+               static_cast<std::uint8_t>(prefix[matched])) {
+      ++matched;
+    }
+    if (matched == prefix.Length()) {
+      value = ReadZeroTerminated(segment, static_cast<std::uint16_t>(at + matched));
+      return true;
+    }
+    while (PeekByte(segment, at) != 0) ++at;
+    ++at;
+  }
+  return false;
 }
 
 Text CodeAddress(const void* return_address) {

@@ -56,12 +56,15 @@ DosCpuChecked:
   sti
   cld
 
-  // DOS does not clear the memory it hands out.
+  // DOS does not clear the memory it hands out. Four bytes at a time; the
+  // last store may reach up to three bytes past the bss, into the stack,
+  // which is not in use yet.
   mov $__bss_start, %di
-  mov $__bss_end, %cx
+  mov $__bss_end + 3, %cx
   sub %di, %cx
-  xor %al, %al
-  rep stosb
+  shr $2, %cx
+  xor %eax, %eax
+  rep stosl
 
   // Static constructors, in link order.
   mov $__init_array_start, %si

@@ -139,9 +139,15 @@ void ResetPc(PcState& pc, const PcSetup& setup) {
   pc.typed_taken = 0;
   pc.event_count = 0;
 
-  for (std::uint16_t vector = 0; vector < 256; ++vector) {
-    StoreWord(pc, 0, static_cast<std::uint16_t>(vector * 4), kBiosIret);
-    StoreWord(pc, 0, static_cast<std::uint16_t>(vector * 4 + 2), kBiosCodeSegment);
+  // The vector table and the screen are filled straight into the memory:
+  // they are the largest parts of the start-up state, and no stored byte of
+  // theirs needs the screen's change check that StoreByte makes.
+  for (unsigned vector = 0; vector < 256; ++vector) {
+    std::uint8_t* entry = &pc.memory[vector * 4];
+    entry[0] = LowByte(kBiosIret);
+    entry[1] = HighByte(kBiosIret);
+    entry[2] = LowByte(kBiosCodeSegment);
+    entry[3] = HighByte(kBiosCodeSegment);
   }
   const bool mouse = setup.mouse != Mouse::kNone;
   StoreWord(pc, 0, kMouseDriver * 4, mouse ? kMouseDriverOffset : 0);
@@ -161,9 +167,10 @@ void ResetPc(PcState& pc, const PcSetup& setup) {
   StoreByte(pc, kBiosDataSegment, kBdaRows, setup.rows_byte);
 
   const unsigned rows = ConsoleRows(setup);
-  const std::uint16_t blank = MakeWord(setup.screen_attr, ' ');
+  std::uint8_t* screen = &pc.memory[Linear(ScreenSegment(pc), 0)];
   for (unsigned cell = 0; cell < rows * kScreenColumns; ++cell) {
-    StoreWord(pc, ScreenSegment(pc), CellOffset(0, cell), blank);
+    screen[cell * 2] = ' ';
+    screen[cell * 2 + 1] = setup.screen_attr;
   }
   pc.screen_changed = false;
 }

@@ -22,12 +22,16 @@ unsigned EnvironmentNameLength(std::string_view entry) {
   return static_cast<unsigned>(equals == std::string_view::npos ? entry.size() : equals);
 }
 
-bool RunStateEnvironmentEntry(unsigned index, Text& entry) {
-  const auto& environment = Emulated().environment;
-  if (index >= environment.size()) return false;
-  const std::string& text = environment[index];
-  entry = TextView(text.data(), static_cast<unsigned>(text.size()));
-  return true;
+bool RunStateEnvironmentValue(TextView prefix, Text& value) {
+  const std::string_view wanted(prefix.Chars(), prefix.Length());
+  for (const std::string& entry : Emulated().environment) {
+    if (entry.starts_with(wanted)) {
+      value = TextView(entry.data() + wanted.size(),
+                       static_cast<unsigned>(entry.size() - wanted.size()));
+      return true;
+    }
+  }
+  return false;
 }
 
 Text ImageAddress(std::uintptr_t distance) {

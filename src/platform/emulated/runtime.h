@@ -50,8 +50,10 @@ void SetRawTail(bool converted, const std::string& tail, const std::string& refu
 // cmd.exe keeps entries of its own such as "=C:=C:\WORK".
 unsigned EnvironmentNameLength(std::string_view entry);
 
-// Entry `index` of RunState::environment; false past the last one.
-bool RunStateEnvironmentEntry(unsigned index, Text& entry);
+// The value of the first entry of RunState::environment that begins with
+// `prefix`; the entries are kept as DOS keeps them, so they are compared
+// byte for byte.
+bool RunStateEnvironmentValue(TextView prefix, Text& value);
 
 // A code address as a run-time error reports it: its distance from the start
 // of the program's image, written as segment and offset, so that it is the

@@ -7,10 +7,10 @@
 // A file is written under a temporary name of its own in the directory of its
 // final name, unique to this process, so that runs side by side in one folder
 // never write into each other's files; rename(2) then puts it in place in one
-// step, replacing a symbolic link rather than writing through it.
+// step, replacing a symbolic link rather than writing through it. The writer
+// holds a lock on its temporary file meanwhile (writer_lock.h).
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +22,7 @@
 #include "platform/emulated/stop_request.h"
 #include "platform/host/locale_text.h"
 #include "platform/host/runtime.h"
+#include "platform/host/writer_lock.h"
 #include "platform/io_codes.h"
 #include "text/text_utilities.h"
 
@@ -120,36 +121,6 @@ std::string Str(TextView text) {
   return std::string(text.Chars(), text.Length());
 }
 
-// The number of the process that made a temporary file of ours for `name`
-// (".NAME.PID.SERIAL"), or 0 when `entry` is no such file.
-pid_t MakerOf(const std::string& entry, const std::string& name) {
-  const std::string stem = "." + name + ".";
-  if (!entry.starts_with(stem)) return 0;
-  const std::size_t dot = entry.find('.', stem.size());
-  if (dot == std::string::npos || dot == stem.size() || dot + 1 == entry.size()) return 0;
-  const std::string number = entry.substr(stem.size(), dot - stem.size());
-  const std::string serial = entry.substr(dot + 1);
-  const auto digits = [](const std::string& text) {
-    return text.find_first_not_of("0123456789") == std::string::npos;
-  };
-  if (!digits(number) || !digits(serial) || number.size() > 9) return 0;
-  return static_cast<pid_t>(std::stol(number));
-}
-
-// A run killed before its end (SIGKILL cannot be caught) leaves its
-// temporary file; the next run for the same name removes those whose
-// process no longer exists.
-void RemoveLeftovers(const std::string& directory, const std::string& name) {
-  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
-  if (listing == nullptr) return;
-  while (const dirent* entry = readdir(listing)) {
-    const pid_t maker = MakerOf(entry->d_name, name);
-    if (maker <= 0 || maker == getpid()) continue;
-    if (kill(maker, 0) != 0 && errno == ESRCH) unlink((directory + entry->d_name).c_str());
-  }
-  closedir(listing);
-}
-
 }  // namespace
 
 namespace target {
@@ -185,9 +156,12 @@ std::uint16_t RawCreateBeside(TextView place, Text& temporary, int& handle) {
   const std::size_t slash = path.rfind('/');
   const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string name = path.substr(directory.size());
-  RemoveLeftovers(directory, name);
+  // A run killed before its end (SIGKILL cannot be caught) leaves its
+  // temporary file; the next run for the same name removes it.
+  host::RemoveLeftovers(directory, name);
   // Hidden, beside the final name, and named after this process; a name left
-  // by an earlier process of the same number is passed over.
+  // by an earlier process of the same number, or one that a cleaner took
+  // before it was locked, is passed over.
   static unsigned serial = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate =
@@ -196,6 +170,10 @@ std::uint16_t RawCreateBeside(TextView place, Text& temporary, int& handle) {
     const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return ErrorCode(errno);
+    if (!host::HoldWriterLock(fd, candidate)) {
+      close(fd);
+      continue;
+    }
     // The new file keeps the permissions of the one it replaces.
     struct stat status {};
     if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
@@ -229,17 +207,20 @@ std::uint16_t RawClose(int handle) {
 
 std::uint16_t RawReplace(TextView temporary, TextView place) {
   // A stop request that came before the move cancels the run, and the exit
-  // removes the temporary file; one that comes after it waits (runtime.h).
-  host::HoldStopSignals();
+  // removes the temporary file; one that comes during the move stays
+  // pending, and after SETVAR.BAT's move no step of a run looks for one.
   emulated::ActOnStopRequest();
-  if (rename(Str(temporary).c_str(), Str(place).c_str()) == 0) return 0;
+  const std::string moved = Str(temporary);
+  const int result = rename(moved.c_str(), Str(place).c_str());
   const int error = errno;
-  host::LetInStopSignals();
-  return ErrorCode(error);
+  if (result == 0) host::ReleaseWriterLock(moved);
+  return result == 0 ? 0 : ErrorCode(error);
 }
 
 void RawDelete(TextView temporary) {
-  unlink(Str(temporary).c_str());
+  const std::string removed = Str(temporary);
+  unlink(removed.c_str());
+  host::ReleaseWriterLock(removed);
 }
 
 }  // namespace target

@@ -33,23 +33,4 @@ struct Runtime {
 
 Runtime& Host();
 
-// Ctrl-Break (SIGINT), SIGTERM, SIGHUP and SIGQUIT ask the run to stop: a
-// key wait or a pause is cut short, and the next console output, file
-// creation or move of a file into its place ends the run with exit code 255
-// through the exit procedures, as Ctrl-Break does on DOS
-// (emulated::ActOnStopRequest). A signal that the caller had ignored stays
-// ignored. SIGPIPE and SIGXFSZ are ignored, so that a write to a closed pipe
-// or past the file-size limit fails with an error code like any other.
-void InstallBreakHandler();
-// Whether Ctrl-C (SIGINT) came at any time during the run.
-bool CtrlCPressed();
-
-// The move of a file into its place is the point of no return: the stop
-// signals are held from just before it, so that one arriving later waits
-// and no longer turns a finished run into a cancelled one. Pauses and key
-// waits still let them in. LetInStopSignals undoes the hold when the move
-// failed.
-void HoldStopSignals();
-void LetInStopSignals();
-
 }  // namespace tamrik::host

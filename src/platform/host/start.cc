@@ -4,14 +4,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/emulated/pc_start.h"
 #include "platform/emulated/runtime.h"
 #include "platform/host/locale_text.h"
 #include "platform/host/runtime.h"
+#include "platform/host/stop_signals.h"
 #include "platform/host/terminal.h"
 #include "text/text_utilities.h"
 
@@ -57,16 +58,25 @@ std::string JoinArguments(int argc, const char* const* argv) {
   return tail;
 }
 
-Text DosEnvironmentEntry(const char* entry) {
-  Text dos(TextView(entry, static_cast<unsigned>(std::strlen(entry))));
-  const unsigned name_length = emulated::EnvironmentNameLength(entry);
-  for (unsigned i = 0; i < name_length && i < dos.Length(); ++i) dos.Set(i, UpperChar(dos[i]));
-  return dos;
+bool BeginsWithDosName(const char* entry, TextView prefix) {
+  bool in_name = true;
+  for (unsigned i = 0; i < prefix.Length(); ++i) {
+    const char c = entry[i];
+    if (c == '\0') return false;
+    if (c == '=' && i > 0) in_name = false;
+    if ((in_name ? UpperChar(c) : c) != prefix[i]) return false;
+  }
+  return true;
 }
 
 Text DosProgramPath() {
-  std::error_code error;
-  const std::string host_path = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  // readlink rather than std::filesystem, which would bring a large part of
+  // the C++ library into the program and thousands of relocations that every
+  // start pays for.
+  char link[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", link, sizeof link);
+  if (length <= 0 || static_cast<std::size_t>(length) == sizeof link) return Text();
+  const std::string host_path(link, static_cast<std::size_t>(length));
   // Installed where this user cannot create files (as in /usr/local/bin),
   // the program keeps its files in the current directory, as when DOS gives
   // no path. So it does for root, who can create files anywhere: a run as
@@ -91,7 +101,7 @@ Text DosProgramPath() {
 
 void StartHost(int argc, const char* const* argv) {
   // First, so that no signal ends the process half set up.
-  InstallBreakHandler();
+  BlockStopSignals();
   // Colour is settled here, from the environment alone: the terminal is not
   // opened before the program shows something (terminal.h).
   const bool capable = CapableTerminal();

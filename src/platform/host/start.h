@@ -21,10 +21,11 @@ std::string JoinArguments(int argc, const char* const* argv);
 // the program's files then go to the current directory.
 Text DosProgramPath();
 
-// An environment entry as DOS keeps it: SET stores names in upper case, so
-// the name (up to the first "=") is upper-cased (a to z only); the value
-// stays as it is.
-Text DosEnvironmentEntry(const char* entry);
+// Whether a host environment entry begins with `prefix` ("NAME=", the name
+// in upper case) as DOS would keep the entry: SET stores names in upper
+// case, so the entry's name (up to its first "=" after the first character)
+// is read upper-cased (a to z only), and its value as it is.
+bool BeginsWithDosName(const char* entry, TextView prefix);
 
 // Everything the platform needs before the program's entry runs. The PC is a
 // VGA without a mouse driver, with 80 columns and 25 rows whatever the

@@ -7,10 +7,12 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/emulated/console.h"
 #include "platform/host/runtime.h"
 #include "platform/host/start.h"
+#include "platform/host/stop_signals.h"
 
 // Where the linker put the start of the program's image.
 extern "C" const char __executable_start;
@@ -30,16 +32,18 @@ void WriteStandardOutput(TextView text) {
 }
 
 // The process's environment, or in a test the entries of the run state.
-bool EnvironmentEntry(unsigned index, Text& entry) {
+bool EnvironmentValue(TextView prefix, Text& value) {
   if (const char* const* entries = Host().process_environment) {
-    for (unsigned at = 0; at < index; ++at) {
-      if (entries[at] == nullptr) return false;
+    for (; *entries != nullptr; ++entries) {
+      if (host::BeginsWithDosName(*entries, prefix)) {
+        const char* rest = *entries + prefix.Length();
+        value = TextView(rest, static_cast<unsigned>(std::strlen(rest)));
+        return true;
+      }
     }
-    if (entries[index] == nullptr) return false;
-    entry = host::DosEnvironmentEntry(entries[index]);
-    return true;
+    return false;
   }
-  return emulated::RunStateEnvironmentEntry(index, entry);
+  return emulated::RunStateEnvironmentValue(prefix, value);
 }
 
 // The distance of the return address from the start of the program image,

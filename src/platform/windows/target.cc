@@ -29,8 +29,8 @@ void WriteStandardOutput(TextView text) {
   WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.Chars(), text.Length(), &written, nullptr);
 }
 
-bool EnvironmentEntry(unsigned index, Text& entry) {
-  return emulated::RunStateEnvironmentEntry(index, entry);
+bool EnvironmentValue(TextView prefix, Text& value) {
+  return emulated::RunStateEnvironmentValue(prefix, value);
 }
 
 // The distance of the return address from the start of the program's image,
