@@ -140,6 +140,7 @@ class ShortText {
   constexpr void Truncate(unsigned count) {
     if (count < length_) length_ = static_cast<std::uint8_t>(count);
   }
+  constexpr void Clear() { length_ = 0; }
 
   constexpr bool operator==(TextView other) const { return View() == other; }
 
