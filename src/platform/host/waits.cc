@@ -98,11 +98,6 @@ char ReadTerminalKey(int fd) {
 
 }  // namespace
 
-Runtime& Host() {
-  static Runtime runtime;
-  return runtime;
-}
-
 }  // namespace tamrik::host
 
 namespace tamrik::platform {
