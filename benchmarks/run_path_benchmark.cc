@@ -14,7 +14,7 @@ namespace {
 
 // One run's reading of the switches, from the command line as DOS would pass it.
 void ReadAll(TextView command) {
-  emulated::Emulated().command_tail = command;
+  emulated::Emulated().raw_tail = command;
   Settings = SettingsRecord{};
   ReadCommandTail();
   ReadSettings();

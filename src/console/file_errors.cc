@@ -5,8 +5,6 @@
 
 namespace tamrik {
 
-std::int16_t LastIoCode = 0;
-
 namespace {
 
 // An action text longer than this names the file by its name and extension
@@ -26,9 +24,7 @@ ShortText<12> ExpandVerb(TextView abbreviation) {
 }  // namespace
 
 bool IoSucceeded() {
-  // The code is kept as the signed 16-bit number that FileErrorText compares.
-  LastIoCode = static_cast<std::int16_t>(platform::TakeIoResult());
-  return LastIoCode == 0;
+  return platform::TakeIoResult() == 0;
 }
 
 bool CreateTextFile(platform::TextFile& file, TextView name) {

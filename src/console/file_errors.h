@@ -11,14 +11,14 @@
 namespace tamrik {
 
 /// The most recent I/O result that was looked at, by IoSucceeded or by
-/// FileErrorText; 0 until then.
-extern std::int16_t LastIoCode;
+/// FileErrorText; 0 until then. The platform's one record of it.
+using platform::LastIoCode;
 
 /// Callers name a verb by its first letter ("m" for make); no two verbs here
 /// share one.
 inline constexpr TextView FileVerbs = "/access/build/close/init/make/open/read/seek/use/write to/";
 
-/// Moves the platform's pending result into LastIoCode; true for success.
+/// Takes the platform's kept result into LastIoCode; true for success.
 bool IoSucceeded();
 
 /// Opens `name` as a new, empty file for writing. Returns false instead of

@@ -6,6 +6,7 @@
 #include "console/debug_log.h"
 #include "console/program_dir.h"
 #include "platform/console.h"
+#include "platform/machine.h"
 #include "platform/program_end.h"
 #include "screen/cursor.h"
 
@@ -17,9 +18,13 @@ bool initialised = false;
 platform::ExitProcedure previous_exit_procedure = nullptr;
 
 // The text modes that show no colour: 40- and 80-column black and white and
-// monochrome, the last two also with more than 25 rows (mode + 256).
+// monochrome, the last two also with more than 25 rows.
 bool IsColourMode(std::uint16_t mode) {
-  return mode != 0 && mode != 2 && mode != 7 && mode != 258 && mode != 263;
+  using platform::kBlackAndWhite40Mode, platform::kBlackAndWhite80Mode, platform::kMonochromeMode,
+      platform::kMoreThan25Rows;
+  return mode != kBlackAndWhite40Mode && mode != kBlackAndWhite80Mode && mode != kMonochromeMode &&
+         mode != kBlackAndWhite80Mode + kMoreThan25Rows &&
+         mode != kMonochromeMode + kMoreThan25Rows;
 }
 
 }  // namespace

@@ -19,8 +19,10 @@
 
 namespace tamrik::platform {
 
-// The video mode at start-up, plus 256 when the screen had more than 25 rows.
+// The video mode at start-up, plus kMoreThan25Rows when the screen had more
+// than 25 rows.
 std::uint16_t StartupMode();
+inline constexpr std::uint16_t kMoreThan25Rows = 256;
 
 std::uint8_t TextAttr();
 void SetTextAttr(std::uint8_t attribute);

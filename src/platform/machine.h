@@ -49,12 +49,42 @@ inline constexpr std::uint16_t kBdaBreakFlag = 0x71;   // bit 7: Ctrl-Break was 
 inline constexpr std::uint16_t kBdaTimerTicks = 0x6C;  // 18.2 a second
 inline constexpr std::uint16_t kBdaRows = 0x84;        // rows minus one (EGA and later)
 inline constexpr std::uint16_t kBdaVideoFlags = 0x87;  // bit 7: mode set without clearing
+// The keyboard buffer: the offsets (in this segment) of the next key to read
+// and of the place for the next key typed; equal when the buffer is empty.
+inline constexpr std::uint16_t kBdaKeyHead = 0x1A;
+inline constexpr std::uint16_t kBdaKeyTail = 0x1C;
+inline constexpr std::uint16_t kBdaKeyboardFlags = 0x96;  // bit 4: a 101-key keyboard
+inline constexpr std::uint8_t kEnhancedKeyboard = 0x10;
 inline constexpr std::uint16_t kMonochromeSegment = 0xB000;
 inline constexpr std::uint16_t kColourSegment = 0xB800;
 inline constexpr std::uint16_t kStatusPort = 0x3DA;
 // The software interrupts of the video BIOS and of the mouse driver.
 inline constexpr std::uint8_t kVideoBios = 0x10;
 inline constexpr std::uint8_t kMouseDriver = 0x33;
+
+// Text modes by their BIOS number: the 80-column colour mode every program
+// can count on, and the monochrome adapter's only mode, the one whose screen
+// memory lies at kMonochromeSegment. Modes 0 and 2 are the 40- and
+// 80-column modes with the colour burst off (black and white).
+inline constexpr std::uint8_t kBlackAndWhite40Mode = 0;
+inline constexpr std::uint8_t kBlackAndWhite80Mode = 2;
+inline constexpr std::uint8_t kColour80Mode = 3;
+inline constexpr std::uint8_t kMonochromeMode = 7;
+
+// A cursor shape: the first and last scan line it covers, from the top of
+// the character cell (14 lines on the monochrome adapter, 8 on the colour
+// ones).
+struct CursorShape {
+  std::uint8_t start, end;
+};
+// What the BIOS sets when it switches to mode 7.
+inline constexpr CursorShape kBiosMonochromeCursor = {11, 12};
+// The program's normal cursor on the monochrome adapter: the cell's two
+// bottom lines, one line lower than the BIOS puts it.
+inline constexpr CursorShape kNormalMonochromeCursor = {12, 13};
+// On the colour adapters the BIOS's shape and the program's normal one are
+// the same: the cell's two bottom lines.
+inline constexpr CursorShape kColourCursor = {6, 7};
 
 // Bit 5 of the cursor's start line (BIOS function 01h, kBdaCursorStart):
 // set, no cursor is shown at all.
@@ -72,7 +102,6 @@ void CallInterrupt(std::uint8_t number, Registers& registers);
 
 std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset);
 std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset);
-void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
 void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
 
 std::uint8_t ReadPort(std::uint16_t port);

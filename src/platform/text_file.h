@@ -4,7 +4,7 @@
 // directory as code 3) and opens a new temporary file beside it. Writes go
 // through a 128-byte buffer into that temporary file; only a Close that gets
 // every byte out moves it into place, so a reader of the name sees the
-// previous file until the new one is complete. A write, flush or close that
+// previous file until the new one is complete. A write or close that
 // fails removes the temporary file and leaves the name as it was; the file is
 // then dead, and later operations on it do nothing.
 //
@@ -15,9 +15,9 @@
 //
 // Each operation is told what a failure does: by default it ends the
 // program at once with a run-time error of that number (program_end.h);
-// with OnFailure::kRecord the code is kept until TakeIoResult takes it.
-// While a code is kept, further file operations do nothing, so a failed
-// creation is never followed by writes.
+// with OnFailure::kRecord the code is kept in LastIoCode until TakeIoResult
+// takes it. While a code is kept, further file operations do nothing, so a
+// failed creation is never followed by writes.
 #pragma once
 
 #include <cstdint>
@@ -57,13 +57,18 @@ void Create(TextFile& file, OnFailure on_failure = OnFailure::kStop);
 void Write(TextFile& file, TextView text, OnFailure on_failure = OnFailure::kStop);
 // Carriage return and line feed.
 void WriteLineEnd(TextFile& file, OnFailure on_failure = OnFailure::kStop);
-// Empties the buffer into the temporary file.
-void Flush(TextFile& file, OnFailure on_failure = OnFailure::kStop);
 // Empties the buffer, closes the temporary file and puts it in place of the
 // bound name.
 void Close(TextFile& file, OnFailure on_failure = OnFailure::kStop);
 
-// The code of the last failed operation, or 0; taking it clears it.
+// The last I/O result code: the kept code of a failed operation, 0 when a
+// take found none kept, or a code given to the wording of file errors (the
+// console's FileErrorText). It is signed so that the wording compares codes
+// as 16-bit signed numbers.
+extern std::int16_t LastIoCode;
+
+// Takes the kept code, so that file operations go on again, and gives
+// LastIoCode: that code, or 0 when none was kept.
 std::uint16_t TakeIoResult();
 
 // Removes the temporary file of every file that is still open, leaving their

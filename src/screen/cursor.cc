@@ -9,21 +9,17 @@ bool CursorOn = true;
 
 namespace {
 
-void SetCursorShape(std::uint8_t start_line, std::uint8_t end_line) {
+void SetCursorShape(platform::CursorShape shape) {
   platform::Registers registers;
   registers.ax = 0x0100;
-  registers.cx = platform::MakeWord(start_line, end_line);
+  registers.cx = platform::MakeWord(shape.start, shape.end);
   platform::CallInterrupt(platform::kVideoBios, registers);
 }
 
-// A two-line underline at the bottom of the character cell: the monochrome
-// adapter's cells are 14 lines high, the colour adapters' 8.
+// A two-line underline at the bottom of the character cell.
 void NormalCursor() {
-  if (VideoSeg == platform::kMonochromeSegment) {
-    SetCursorShape(12, 13);
-  } else {
-    SetCursorShape(6, 7);
-  }
+  SetCursorShape(VideoSeg == platform::kMonochromeSegment ? platform::kNormalMonochromeCursor
+                                                          : platform::kColourCursor);
 }
 
 }  // namespace
@@ -33,7 +29,7 @@ bool ShowCursor(bool on) {
   if (on) {
     NormalCursor();
   } else {
-    SetCursorShape(platform::kCursorHidden, 0);
+    SetCursorShape({platform::kCursorHidden, 0});
   }
   CursorOn = on;
   return previous;

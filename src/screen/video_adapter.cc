@@ -7,12 +7,6 @@ namespace tamrik {
 std::uint16_t VideoSeg = 0;
 bool SnowWait = false;
 
-namespace {
-
-constexpr std::uint8_t kMonochromeMode = 7;
-
-}  // namespace
-
 std::uint8_t GetVideoMode() {
   platform::Registers registers;
   registers.ax = 0x0F00;
@@ -43,7 +37,7 @@ bool HasEgaOrVga() {
 }
 
 void InitVideo() {
-  if (GetVideoMode() == kMonochromeMode) {
+  if (GetVideoMode() == platform::kMonochromeMode) {
     VideoSeg = platform::kMonochromeSegment;
     SnowWait = false;
   } else {

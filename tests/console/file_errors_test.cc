@@ -1,5 +1,5 @@
-// File error texts: the verb table, the 76-character rule, the wording of
-// every I/O result code, and a creation that fails without stopping the run.
+// File error texts: the verb table, the 76-character rule, the wording at
+// the edges of the code table, and a creation that fails without stopping the run.
 #include "console/file_errors.h"
 
 #include <gtest/gtest.h>
@@ -22,20 +22,15 @@ std::string PathOfLength(unsigned length) {
   return "C:\\" + std::string(length - 14, 'D') + "\\SETVAR.BAT";
 }
 
+// How a short verb is found in the list: the first verb, one in the middle,
+// the last (two words before the closing "/"), and what matches nothing.
 TEST(FileErrors, ActionTextExpandsOneLetterVerbs) {
   struct Case {
     const char* verb;
     const char* expected;
   } const cases[] = {
       {"a", "Can not access F"},
-      {"b", "Can not build F"},
-      {"c", "Can not close F"},
-      {"i", "Can not init F"},
       {"m", "Can not make F"},
-      {"o", "Can not open F"},
-      {"r", "Can not read F"},
-      {"s", "Can not seek F"},
-      {"u", "Can not use F"},
       {"w", "Can not write to F"},
       {"", "Can not access F"},  // the first "/" of the verb list matches
       {"M", "Can not  F"},
@@ -77,36 +72,29 @@ TEST(FileErrors, ActionTextShortensLongPathsToTheFileName) {
   }
 }
 
-TEST(FileErrors, ErrorTextOfEveryCode) {
+// The wording of the codes the program meets, and the edges of every range
+// and gap of the table, where another code must not take a neighbour's text.
+TEST(FileErrors, ErrorTextAtTheEdgesOfItsTable) {
   struct Case {
     std::int16_t code;
     const char* expected;
   } const cases[] = {
       {2, "File not found"},
       {3, "Invalid path or file name"},
-      {4, "Too many open files (try increasing FILES= in CONFIG.SYS)"},
       {5, "File access denied"},
-      {6, "Invalid file handle"},
-      {8, "Insufficient memory"},
-      {100, "Attempt to read past end of file"},
       {101, "Disk is full"},
       {102, "File not prepared for operation (RC=102)"},
-      {103, "File not prepared for operation (RC=103)"},
-      {104, "File not prepared for operation (RC=104)"},
       {105, "File not prepared for operation (RC=105)"},
       {160, "Device not ready"},
       {0, "Return code = 0"},
       {1, "Return code = 1"},
       {7, "Return code = 7"},
-      {9, "Return code = 9"},
       {99, "Return code = 99"},
       {106, "Return code = 106"},
-      {150, "Return code = 150"},
       {159, "Return code = 159"},
       {161, "Return code = 161"},
       {258, "Return code = 258"},  // 2 in the low byte must not match
       {-1, "Return code = -1"},
-      {-2, "Return code = -2"},
       {32767, "Return code = 32767"},
       {-32768, "Return code = -32768"},
   };

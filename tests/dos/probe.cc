@@ -31,6 +31,7 @@
 #include "driver/switch_reader.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
+#include "platform/dos/dos.h"
 #include "platform/entry.h"
 #include "platform/environment.h"
 #include "platform/machine.h"
@@ -43,6 +44,7 @@ namespace tamrik {
 namespace {
 
 using namespace platform;
+using platform::dos::PokeByte;
 
 constexpr unsigned kRows = 25;
 

@@ -3,7 +3,6 @@
 // the files it left behind.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include "dosbox.h"
 #include "support/batch_lines.h"
 #include "support/examples.h"
+#include "support/shell.h"
 #include "support/written_files.h"
 
 namespace tamrik::dos_test {
@@ -356,21 +356,9 @@ TEST(TamrikOnDos, FilesAreReplacedWholeOrLeftAlone) {
   EXPECT_NE(permissions & std::filesystem::perms::owner_write, std::filesystem::perms::none);
 }
 
-// What a host command wrote to its standard output.
-std::string CommandOutput(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
-
 // The address of a symbol of the linked program, or -1.
 long SymbolAddress(const std::string& elf, const std::string& name) {
-  std::istringstream lines(CommandOutput("'" TAMRIK_NM "' '" + elf + "'"));
+  std::istringstream lines(Shell("'" TAMRIK_NM "' '" + elf + "'").output);
   for (std::string line; std::getline(lines, line);) {
     std::istringstream fields(line);
     std::string address, type, symbol;
@@ -397,10 +385,10 @@ TEST(TamrikOnDos, CodeBeforeTheProcessorCheckIs8086Only) {
   ASSERT_GT(bytes.size(), 0x20u);
   EXPECT_EQ(static_cast<unsigned char>(bytes[0x14]) | static_cast<unsigned char>(bytes[0x15]) << 8,
             start);
-  const std::string listing =
-      CommandOutput("'" TAMRIK_OBJDUMP "' -D -b binary -m i8086 --start-address=" +
-                    std::to_string(0x20 + start - 0x100) +
-                    " --stop-address=" + std::to_string(0x20 + checked - 0x100) + " '" + exe + "'");
+  const std::string listing = Shell("'" TAMRIK_OBJDUMP "' -D -b binary -m i8086 --start-address=" +
+                                    std::to_string(0x20 + start - 0x100) + " --stop-address=" +
+                                    std::to_string(0x20 + checked - 0x100) + " '" + exe + "'")
+                                  .output;
   const std::regex instruction(R"(^\s*[0-9a-f]+:\t([0-9a-f ]+?)\s*\t(.*)$)");
   unsigned count = 0;
   bool calls_dos = false;

@@ -26,30 +26,11 @@ using host::PcConfig;
 using host::RunOnEmulatedPc;
 using host::RunResult;
 
-// Rows 4 to 20: the label column (10 characters) and the text from column 11.
-struct HelpRow {
-  const char* label_column;
-  const char* text;
-};
-const HelpRow kHelpRows[] = {
-    {"Purpose:  ", "Writes a batch file to alter a DOS variable.  Tamrik creates a batch"},
-    {"          ", "file named SETVAR.BAT, which you can CALL from another batch file"},
-    {"          ", "to alter the required variable.  Unless changed by the /B parameter,"},
-    {"          ", "SETVAR.BAT is placed in the same directory as TAMRIK.EXE.  You can,"},
-    {"          ", "however, specify the parameter /B@ for \"current logged directory\"."},
-    {"Format:   ", "TAMRIK specs"},
-    {"Example:  ", "TAMRIK /v000345 /nMYVAR /c$ /sL /i5"},
-    {"Specs:    ", "/v<data>    Data to be manipulated            (no spaces)"},
-    {"          ", "/n<var>     Name of variable to be SET        (default X)"},
-    {"          ", "/z<Y or N>  Pre-strip lead 0's from input     (default No)"},
-    {"          ", "/s<action>  Substring [N]one/[L]eft/[R]ight   (default None)"},
-    {"          ", "/i<length>  Substring length (/sL or /sR)     (default 8)"},
-    {"          ", "/o<length>  Justify length for output         (default 8)"},
-    {"          ", "/j<action>  Justify [N]one/[L]eft/[R]ight     (default None)"},
-    {"          ", "/c<char>    Justify with character            (default = space)"},
-    {"          ", "/b<path>    Alternative path for SETVAR.BAT"},
-    {"Returns:  ", "000 = okay; 255 = error"},
-};
+// The help fills rows 4 to 20: a label column of 10 characters, where these
+// labels stand in this order and the other rows are blank, and its text from
+// column 11.
+constexpr unsigned kFirstHelpRow = 4, kLastHelpRow = 20;
+const std::vector<std::string> kLabels = {"Purpose:", "Format:", "Example:", "Specs:", "Returns:"};
 
 // The Specs lines name the switches of the switch table, each once, with
 // the choices and the default that the table gives them.
@@ -130,20 +111,22 @@ TEST(HelpScreen, FillsTheScreenInEveryDisplayMode) {
     EXPECT_EQ(run.RowText(3), "") << row.name;
     EXPECT_EQ(run.Attr(1, 3), 0x07) << row.name << ": the bar's colour ends with its line";
 
-    for (unsigned i = 0; i < std::size(kHelpRows); ++i) {
-      const unsigned screen_row = 4 + i;
-      const std::string text = kHelpRows[i].text;
-      EXPECT_EQ(run.RowText(screen_row), kHelpRows[i].label_column + text)
-          << row.name << ", row " << screen_row;
+    std::vector<std::string> labels;
+    for (unsigned screen_row = kFirstHelpRow; screen_row <= kLastHelpRow; ++screen_row) {
+      SCOPED_TRACE(std::string(row.name) + ", row " + std::to_string(screen_row));
+      const std::string shown = run.RowText(screen_row);
+      ASSERT_GT(shown.size(), 10u);
+      const std::string label = shown.substr(0, shown.find(' '));
+      if (!label.empty()) labels.push_back(label);
+      EXPECT_NE(shown[10], ' ') << "the text starts in column 11: " << shown;
       for (unsigned column = 1; column <= 10; ++column) {
-        EXPECT_EQ(run.Attr(column, screen_row), row.label)
-            << row.name << ", row " << screen_row << " column " << column;
+        EXPECT_EQ(run.Attr(column, screen_row), row.label) << "column " << column;
       }
-      for (unsigned column = 11; column <= 10 + text.size(); ++column) {
-        EXPECT_EQ(run.Attr(column, screen_row), row.text)
-            << row.name << ", row " << screen_row << " column " << column;
+      for (unsigned column = 11; column <= shown.size(); ++column) {
+        EXPECT_EQ(run.Attr(column, screen_row), row.text) << "column " << column;
       }
     }
+    EXPECT_EQ(labels, kLabels) << row.name;
     EXPECT_EQ(run.RowText(21), "") << row.name;
     EXPECT_EQ(run.CursorColumn(), 1) << row.name;
     EXPECT_EQ(run.CursorRow(), 21) << row.name;

@@ -48,6 +48,7 @@
 #include "driver/batch_file.h"
 #include "driver/program.h"
 #include "driver/settings.h"
+#include "platform/emulated/console.h"
 #include "platform/emulated/emulated_pc.h"
 #include "platform/emulated/runtime.h"
 #include "platform/entry.h"
@@ -238,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i + 1 < tail.size(); ++i) {
     if (tail[i] == '/' && (tail[i + 1] == 'b' || tail[i + 1] == 'B')) tail[i + 1] = 'x';
   }
-  emulated::Emulated().command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
+  emulated::Emulated().raw_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
   emulated::Emulated().tail_fault = fault;
   emulated::Emulated().answer = false;
 

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <string>
 
+#include "platform/emulated/console.h"
 #include "platform/emulated/runtime.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
@@ -218,8 +219,8 @@ TEST(Console, StartUpAttributeIsTheCellUnderTheCursorWithoutBit7) {
     EXPECT_EQ(TextAttr(), 0x1E);
     // A screen whose cells differ: only the one under the cursor counts.
     PokeWord(0xB800, (4 * 80 + 9) * 2, 0xCE41);
-    PokeByte(0x40, 0x50, 9);
-    PokeByte(0x40, 0x51, 4);
+    emulated::StoreByte(emulated::Pc(), 0x40, 0x50, 9);
+    emulated::StoreByte(emulated::Pc(), 0x40, 0x51, 4);
     emulated::StartConsole();
     EXPECT_EQ(TextAttr(), 0x4E);
   });

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/emulated/emulated_pc.h"
 #include "support/emulated_run.h"
 #include "support/text_helpers.h"
 
@@ -48,7 +48,8 @@ TEST(EnvironmentRoom, KeepsWhatTheStrictestShellKeepsPastTheBlock) {
     const host::RunResult run = host::RunOnEmulatedPc({}, [&c] {
       for (unsigned i = 0; i < c.size; ++i) {
         const char byte = i < c.bytes.size() ? c.bytes[i] : '\0';
-        PokeByte(kSegment, static_cast<std::uint16_t>(i), static_cast<std::uint8_t>(byte));
+        emulated::StoreByte(emulated::Pc(), kSegment, static_cast<std::uint16_t>(i),
+                            static_cast<std::uint8_t>(byte));
       }
       const EnvironmentRoom room =
           RoomInShellBlock(kSegment, c.size, View(c.variable), View(c.value));

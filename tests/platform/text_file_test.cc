@@ -132,19 +132,20 @@ TEST_F(TextFiles, TheNewFileAppearsWholeOnClose) {
   fs::create_symlink(folder_ / "NOWHERE.TXT", folder_ / "DANGLING.TXT");
   fs::permissions(folder_ / "OLD.TXT", fs::perms::owner_read | fs::perms::owner_write |
                                            fs::perms::owner_exec | fs::perms::group_read);
+  // More than a buffer, so that bytes have gone out before the Close.
+  const std::string text = std::string(kFileBufferSize, 'n') + "ew\r\n";
   for (const char* name : {"OLD.TXT", "LINK.TXT", "DANGLING.TXT", "FRESH.TXT"}) {
     const auto before = ReadFile(folder_ / name);
     TextFile file;
     Bind(file, View(Dos(name)));
     Create(file, OnFailure::kRecord);
-    Write(file, "new\r\n", OnFailure::kRecord);
-    Flush(file, OnFailure::kRecord);
+    Write(file, View(text), OnFailure::kRecord);
     EXPECT_EQ(ReadFile(folder_ / name), before) << name << ": nothing shows before Close";
     EXPECT_EQ(fs::exists(fs::symlink_status(folder_ / name)), name != std::string("FRESH.TXT"))
         << name;
     Close(file, OnFailure::kRecord);
     EXPECT_EQ(TakeIoResult(), 0) << name;
-    EXPECT_EQ(ReadFile(folder_ / name), "new\r\n") << name;
+    EXPECT_EQ(ReadFile(folder_ / name), text) << name;
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder_ / name))) << name;
   }
   EXPECT_EQ(ReadFile(folder_ / "TARGET.TXT"), "the file a link points to");
@@ -222,7 +223,7 @@ TEST_F(TextFiles, TheEndOfTheRunAbandonsOpenFiles) {
 }
 
 // The bytes go to the temporary file beside the name: none while they fit
-// the buffer, 128 when the 128th fills it, the rest on Flush.
+// the buffer, 128 when the 128th fills it, the rest on Close.
 TEST_F(TextFiles, BufferHolds128Bytes) {
   TextFile file;
   Bind(file, View(Dos("BUF.TXT")));
@@ -240,8 +241,6 @@ TEST_F(TextFiles, BufferHolds128Bytes) {
   Write(file, "c", OnFailure::kRecord);
   expected += "bc";
   EXPECT_EQ(fs::file_size(temporary), 128u) << "the 129th byte waits in the emptied buffer";
-  Flush(file, OnFailure::kRecord);
-  EXPECT_EQ(fs::file_size(temporary), 129u);
   WriteLineEnd(file, OnFailure::kRecord);
   expected += "\r\n";
   Close(file, OnFailure::kRecord);
@@ -265,6 +264,25 @@ TEST_F(TextFiles, TooManyOpenFilesGives4) {
     Create(file, OnFailure::kRecord);
     EXPECT_EQ(TakeIoResult(), 4);
   });
+}
+
+// A kept failure holds back every later operation, on any file, until it is
+// taken; LastIoCode keeps the code after the take, until a take finds none.
+TEST_F(TextFiles, AKeptCodeHoldsBackLaterOperationsUntilTaken) {
+  TextFile refused, held;
+  Bind(refused, View(Dos("NOSUCH\\X.TXT")));
+  Create(refused, OnFailure::kRecord);
+  Bind(held, View(Dos("HELD.TXT")));
+  Create(held, OnFailure::kRecord);
+  EXPECT_FALSE(held.open) << "a creation while a code is kept does nothing";
+  EXPECT_EQ(TakeIoResult(), 3) << "the first failure's code, not overwritten";
+  EXPECT_EQ(LastIoCode, 3);
+  Create(held, OnFailure::kRecord);
+  EXPECT_TRUE(held.open);
+  Close(held, OnFailure::kRecord);
+  EXPECT_EQ(TakeIoResult(), 0);
+  EXPECT_EQ(LastIoCode, 0);
+  EXPECT_TRUE(fs::exists(folder_ / "HELD.TXT"));
 }
 
 TEST_F(TextFiles, StoppingModeEndsTheRunWithARunTimeError) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "driver/version.h"
-#include "release/shell.h"
 #include "support/program_runner.h"
+#include "support/shell.h"
 #include "support/temp_folder.h"
 #include "support/text_helpers.h"
 #include "support/written_files.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dos/dosbox.h"
-#include "release/shell.h"
+#include "support/shell.h"
 #include "support/written_files.h"
 
 namespace tamrik::release_test {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "driver/version.h"
-#include "release/shell.h"
+#include "support/shell.h"
 #include "support/temp_folder.h"
 #include "support/text_helpers.h"
 

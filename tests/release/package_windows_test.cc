@@ -8,7 +8,7 @@
 #include <string>
 
 #include "driver/version.h"
-#include "release/shell.h"
+#include "support/shell.h"
 #include "support/temp_folder.h"
 #include "support/text_helpers.h"
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/emulated/console.h"
 #include "platform/emulated/runtime.h"
 #include "platform/host/runtime.h"
 #include "platform/host/stop_signals.h"
@@ -53,7 +54,7 @@ bool failing_before_run = false;
   emulated::AttachPc(&shared.pc);
   emulated::RunState& state = emulated::Emulated();
   state = emulated::RunState{};
-  state.command_tail =
+  state.raw_tail =
       TextView(config.command_tail.data(), static_cast<unsigned>(config.command_tail.size()));
   state.program_path =
       TextView(config.program_path.data(), static_cast<unsigned>(config.program_path.size()));

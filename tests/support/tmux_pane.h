@@ -18,11 +18,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/shell.h"
 
 namespace tamrik::testing {
 
@@ -94,20 +94,8 @@ inline Pane ParsePane(const std::string& capture) {
   return pane;
 }
 
-// Runs `command` in sh and returns what it wrote to standard output.
-inline std::string Shell(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t count;
-  while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-  pclose(pipe);
-  return output;
-}
-
 inline bool HaveTmux() {
-  return std::system("command -v tmux >/dev/null 2>&1") == 0;
+  return Shell("command -v tmux >/dev/null 2>&1").status == 0;
 }
 
 class TmuxPane {
@@ -133,22 +121,25 @@ class TmuxPane {
   bool WaitFor(const std::string& text) const {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < limit) {
-      if (Shell(tmux_ + "capture-pane -p -J -S -").find(text) != std::string::npos) return true;
+      if (Shell(tmux_ + "capture-pane -p -J -S -").output.find(text) != std::string::npos)
+        return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
   }
   // The pane as shown now; -N keeps coloured blanks at the ends of rows.
-  Pane Capture() const { return ParsePane(Shell(tmux_ + "capture-pane -e -N -p")); }
+  Pane Capture() const { return ParsePane(Shell(tmux_ + "capture-pane -e -N -p").output); }
   // Everything the pane has shown, its history first, with lines that the
   // terminal wrapped joined again.
-  Pane CaptureAll() const { return ParsePane(Shell(tmux_ + "capture-pane -e -N -J -p -S -")); }
+  Pane CaptureAll() const {
+    return ParsePane(Shell(tmux_ + "capture-pane -e -N -J -p -S -").output);
+  }
   // Types into the pane: tmux key names separated by blanks, such as
   // "ab Enter" (a word that is no key name is typed as its characters).
   void SendKeys(const std::string& keys) const { Shell(tmux_ + "send-keys " + keys + " 2>&1"); }
   // A tmux format such as "#{cursor_flag}" for the pane, without the newline.
   std::string Format(const std::string& format) const {
-    std::string value = Shell(tmux_ + "display-message -p '" + format + "'");
+    std::string value = Shell(tmux_ + "display-message -p '" + format + "'").output;
     while (!value.empty() && value.back() == '\n') value.pop_back();
     return value;
   }

@@ -25,23 +25,6 @@ namespace {
 // that "SET TAMRIKVALUE" shows it alone.
 const std::string kVariable = "TAMRIKVALUE";
 
-// SETVAR.BAT as tamrik.exe writes it for cmd.exe: the assignment in quotes,
-// and where it holds a "!", first the one for delayed expansion on, with
-// "^" and "!" escaped.
-std::string WindowsBatchFile(const std::string& name, const std::string& value) {
-  const auto set = [&](bool delayed) {
-    std::string line = "SET \"";
-    for (const char c : name + "=" + value) {
-      if (c == '%') line += '%';
-      if (delayed && (c == '^' || c == '!')) line += '^';
-      line += c;
-    }
-    return line + "\"";
-  };
-  if ((name + value).find('!') == std::string::npos) return BatchFile(set(false));
-  return BatchFile("IF \"!!\"==\"\" (" + set(true) + ") ELSE " + set(false));
-}
-
 // The value of `name` in what "SET name" wrote, which lists every variable
 // whose name starts so; nothing when the variable is not set.
 std::optional<std::string> ValueIn(const std::string& listing, const std::string& name) {
@@ -87,26 +70,34 @@ TEST(CmdExe, CallSetsTheValueOfEverySpecialExactly) {
     std::string data;
     std::string more;  // further switches
     std::string value;
+    std::string set_line;  // SETVAR.BAT's second line
     Call how = Call::kPlain;
   };
   const std::vector<Row> rows = {
-      {"& runs no command", "a&ver", "", "a&ver"},
-      {"| pipes nowhere", "a|more", "", "a|more"},
-      {"< reads no file", "a<b", "", "a<b"},
-      {"> makes no file", "a>b", "", "a>b"},
-      {"^ is kept", "a^b", "", "a^b"},
-      {"a trailing ^ is kept", "ab^", "", "ab^"},
-      {"parentheses", "(a)b)", "", "(a)b)"},
-      {"% is itself", "50%", "", "50%"},
-      {"a variable's name between % stays a name", "%PATH%", "", "%PATH%"},
-      {"! without delayed expansion", "a!b!c", "", "a!b!c"},
-      {"leading blanks", "ab", "/jR /o5", "   ab"},
-      {"trailing blanks", "ab", "/jL /o5", "ab   "},
-      {"= ; and ,", "a=b;c,d", "", "a=b;c,d"},
-      {"every special at once", "&|<>^()%!=;,", "", "&|<>^()%!=;,"},
-      {"every special, CALL inside IF ( )", "&|<>^()%!", "", "&|<>^()%!", Call::kInsideIf},
-      {"every special, CALL in a FOR body", "&|<>^()%!", "", "&|<>^()%!", Call::kInsideFor},
-      {"the fill character", "7", "/jR /o4 /c&", "&&&7"},
+      {"& runs no command", "a&ver", "", "a&ver", R"~(SET "TAMRIKVALUE=a&ver")~"},
+      {"| pipes nowhere", "a|more", "", "a|more", R"~(SET "TAMRIKVALUE=a|more")~"},
+      {"< reads no file", "a<b", "", "a<b", R"~(SET "TAMRIKVALUE=a<b")~"},
+      {"> makes no file", "a>b", "", "a>b", R"~(SET "TAMRIKVALUE=a>b")~"},
+      {"^ is kept", "a^b", "", "a^b", R"~(SET "TAMRIKVALUE=a^b")~"},
+      {"a trailing ^ is kept", "ab^", "", "ab^", R"~(SET "TAMRIKVALUE=ab^")~"},
+      {"parentheses", "(a)b)", "", "(a)b)", R"~(SET "TAMRIKVALUE=(a)b)")~"},
+      {"% is itself", "50%", "", "50%", R"~(SET "TAMRIKVALUE=50%%")~"},
+      {"a variable's name between % stays a name", "%PATH%", "", "%PATH%",
+       R"~(SET "TAMRIKVALUE=%%PATH%%")~"},
+      {"! without delayed expansion", "a!b!c", "", "a!b!c",
+       R"~(IF "!!"=="" (SET "TAMRIKVALUE=a^!b^!c") ELSE SET "TAMRIKVALUE=a!b!c")~"},
+      {"leading blanks", "ab", "/jR /o5", "   ab", R"~(SET "TAMRIKVALUE=   ab")~"},
+      {"trailing blanks", "ab", "/jL /o5", "ab   ", R"~(SET "TAMRIKVALUE=ab   ")~"},
+      {"= ; and ,", "a=b;c,d", "", "a=b;c,d", R"~(SET "TAMRIKVALUE=a=b;c,d")~"},
+      {"every special at once", "&|<>^()%!=;,", "", "&|<>^()%!=;,",
+       R"~(IF "!!"=="" (SET "TAMRIKVALUE=&|<>^^()%%^!=;,") ELSE SET "TAMRIKVALUE=&|<>^()%%!=;,")~"},
+      {"every special, CALL inside IF ( )", "&|<>^()%!", "", "&|<>^()%!",
+       R"~(IF "!!"=="" (SET "TAMRIKVALUE=&|<>^^()%%^!") ELSE SET "TAMRIKVALUE=&|<>^()%%!")~",
+       Call::kInsideIf},
+      {"every special, CALL in a FOR body", "&|<>^()%!", "", "&|<>^()%!",
+       R"~(IF "!!"=="" (SET "TAMRIKVALUE=&|<>^^()%%^!") ELSE SET "TAMRIKVALUE=&|<>^()%%!")~",
+       Call::kInsideFor},
+      {"the fill character", "7", "/jR /o4 /c&", "&&&7", R"~(SET "TAMRIKVALUE=&&&7")~"},
   };
   const WindowsFolder folder;
   std::vector<std::string> lines;
@@ -124,7 +115,7 @@ TEST(CmdExe, CallSetsTheValueOfEverySpecialExactly) {
     const Row& row = rows[i];
     SCOPED_TRACE(row.name);
     EXPECT_EQ(ErrorLevel(folder / Numbered("", "E", i)), 0);
-    EXPECT_EQ(ReadFile(folder / Numbered("", "S", i)), WindowsBatchFile(kVariable, row.value));
+    EXPECT_EQ(ReadFile(folder / Numbered("", "S", i)), BatchFile(row.set_line));
     EXPECT_EQ(ReadFile(folder / Numbered("", "V", i)), kVariable + "=" + row.value + "\r\n");
   }
   // Neither a command nor a redirection ran.
@@ -145,22 +136,34 @@ TEST(CmdExe, CallSetsTheValueWithDelayedExpansionOnAndOff) {
     std::string more;  // further switches
     std::string value;
     std::optional<std::string> wine_delayed;
+    std::string set_line;  // SETVAR.BAT's second line
   };
   const std::vector<Row> rows = {
-      {"a ! at the end", "Hello!", "", "Hello!", "Hello^"},
-      {"! alone", "!", "", "!", "^"},
-      {"a variable's name between !", "!PATH!", "", "!PATH!", "^"},
-      {"!! and !", "a!!b!c", "", "a!!b!c", "a^b^c"},
-      {"^!", "^!", "", "^!", "^^^"},
-      {"^ without !", "a^b^", "", "a^b^", std::nullopt},
-      {"^^ without !", "^^", "", "^^", std::nullopt},
-      {"% and %% without !", "%%50%", "", "%%50%", std::nullopt},
-      {"a variable's name between %", "%PATH%", "", "%PATH%", std::nullopt},
-      {"% and !", "%%!%", "", "%%!%", "%%^%"},
-      {"& and |", "a&ver|more!", "", "a&ver|more!", "a&ver|more^"},
-      {"leading blanks", "a!", "/jR /o5", "   a!", "   a^"},
-      {"trailing blanks", "!a", "/jL /o5", "!a   ", "^a   "},
-      {"every special", "&|<>^()%!=;,", "", "&|<>^()%!=;,", "&|<>^^()%^=;,"},
+      {"a ! at the end", "Hello!", "", "Hello!", "Hello^",
+       R"~(IF "!!"=="" (SET "TAMRIKVALUE=Hello^!") ELSE SET "TAMRIKVALUE=Hello!")~"},
+      {"! alone", "!", "", "!", "^",
+       R"~(IF "!!"=="" (SET "TAMRIKVALUE=^!") ELSE SET "TAMRIKVALUE=!")~"},
+      {"a variable's name between !", "!PATH!", "", "!PATH!", "^",
+       R"~(IF "!!"=="" (SET "TAMRIKVALUE=^!PATH^!") ELSE SET "TAMRIKVALUE=!PATH!")~"},
+      {"!! and !", "a!!b!c", "", "a!!b!c", "a^b^c",
+       R"~(IF "!!"=="" (SET "TAMRIKVALUE=a^!^!b^!c") ELSE SET "TAMRIKVALUE=a!!b!c")~"},
+      {"^!", "^!", "", "^!", "^^^",
+       R"~(IF "!!"=="" (SET "TAMRIKVALUE=^^^!") ELSE SET "TAMRIKVALUE=^!")~"},
+      {"^ without !", "a^b^", "", "a^b^", std::nullopt, R"~(SET "TAMRIKVALUE=a^b^")~"},
+      {"^^ without !", "^^", "", "^^", std::nullopt, R"~(SET "TAMRIKVALUE=^^")~"},
+      {"% and %% without !", "%%50%", "", "%%50%", std::nullopt, R"~(SET "TAMRIKVALUE=%%%%50%%")~"},
+      {"a variable's name between %", "%PATH%", "", "%PATH%", std::nullopt,
+       R"~(SET "TAMRIKVALUE=%%PATH%%")~"},
+      {"% and !", "%%!%", "", "%%!%", "%%^%",
+       R"~(IF "!!"=="" (SET "TAMRIKVALUE=%%%%^!%%") ELSE SET "TAMRIKVALUE=%%%%!%%")~"},
+      {"& and |", "a&ver|more!", "", "a&ver|more!", "a&ver|more^",
+       R"~(IF "!!"=="" (SET "TAMRIKVALUE=a&ver|more^!") ELSE SET "TAMRIKVALUE=a&ver|more!")~"},
+      {"leading blanks", "a!", "/jR /o5", "   a!", "   a^",
+       R"~(IF "!!"=="" (SET "TAMRIKVALUE=   a^!") ELSE SET "TAMRIKVALUE=   a!")~"},
+      {"trailing blanks", "!a", "/jL /o5", "!a   ", "^a   ",
+       R"~(IF "!!"=="" (SET "TAMRIKVALUE=^!a   ") ELSE SET "TAMRIKVALUE=!a   ")~"},
+      {"every special", "&|<>^()%!=;,", "", "&|<>^()%!=;,", "&|<>^^()%^=;,",
+       R"~(IF "!!"=="" (SET "TAMRIKVALUE=&|<>^^()%%^!=;,") ELSE SET "TAMRIKVALUE=&|<>^()%%!=;,")~"},
   };
   const Call calls[] = {Call::kPlain, Call::kInsideIf, Call::kInsideFor};
   const auto shown = [](std::size_t row, bool delayed, std::size_t call) {
@@ -190,8 +193,7 @@ TEST(CmdExe, CallSetsTheValueWithDelayedExpansionOnAndOff) {
     const Row& row = rows[i];
     SCOPED_TRACE(row.name);
     EXPECT_EQ(ErrorLevel(folder / Numbered("", "E", i)), 0);
-    EXPECT_EQ(ReadFile(folder / ("S" + std::to_string(i) + ".BAT")),
-              WindowsBatchFile(kVariable, row.value));
+    EXPECT_EQ(ReadFile(folder / ("S" + std::to_string(i) + ".BAT")), BatchFile(row.set_line));
     for (const bool delayed : {false, true}) {
       const std::string value =
           delayed && UnderWine() && row.wine_delayed ? *row.wine_delayed : row.value;
@@ -234,8 +236,12 @@ TEST(CmdExe, SetsTheVariableOfEveryGoodExampleThroughCall) {
     const Example& example = examples[i];
     SCOPED_TRACE(example.name + ": " + example.command_tail);
     EXPECT_EQ(ErrorLevel(folder / Numbered("", "E", i)), 0);
+    // The table's SET line is the DOS form, "%" already doubled; cmd.exe's
+    // form puts the assignment in quotes. No example holds a "!", which
+    // would take the form for delayed expansion (the tests above).
+    ASSERT_EQ(example.set_line.find('!'), std::string::npos);
     EXPECT_EQ(ReadFile(folder / Numbered("", "S", i)),
-              WindowsBatchFile(example.Variable(), example.Value()));
+              BatchFile("SET \"" + example.set_line.substr(4) + "\""));
     // An empty value removes the variable.
     EXPECT_EQ(ValueIn(ReadFile(folder / Numbered("", "V", i)).value_or(""), example.Variable()),
               example.Value().empty() ? std::nullopt : std::optional(example.Value()));

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "platform/windows/state.h"
+#include "platform/windows/files.h"
 #include "support/text_file_codes.h"
 #include "support/text_helpers.h"
 #include "windows/batch_runner.h"
@@ -82,9 +82,10 @@ TEST_F(WindowsFiles, AnAbandonedFileLeavesTheNameAsItWas) {
   TextFile file;
   Bind(file, View(Dos("DEBUG.TXT")));
   Create(file, OnFailure::kRecord);
-  Write(file, "half a record", OnFailure::kRecord);
-  Flush(file, OnFailure::kRecord);
+  // More than a buffer: part of it has gone out into the temporary file.
+  Write(file, View(std::string(kFileBufferSize + 1, 'x')), OnFailure::kRecord);
   ASSERT_EQ(TakeIoResult(), 0);
+  ASSERT_EQ(Listing(folder_.Path()).size(), 2u);
   AbandonOpenFiles();
   EXPECT_EQ(ReadFile(folder_ / "DEBUG.TXT"), "an earlier log\r\n");
   EXPECT_EQ(Listing(folder_.Path()), std::set<std::string>{"DEBUG.TXT"});

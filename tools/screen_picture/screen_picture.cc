@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/emulated/emulated_pc.h"
+#include "platform/emulated/pc_start.h"
 #include "platform/emulated/runtime.h"
 #include "platform/entry.h"
 #include "platform/host/runtime.h"

@@ -1,11 +1,10 @@
-// What each target (host, DOS) supplies to the code in platform/common/, which
-// is shared by all targets: raw file handles, standard output, the raw
-// command tail and environment, and the final exit.
+// What each target (host, DOS, Windows) supplies to the code in
+// platform/common/, which is shared by all targets: raw file handles,
+// standard output, the environment, and the final exit.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/command_line.h"
 #include "text/short_text.h"
 
 namespace tamrik::platform::target {
@@ -38,22 +37,7 @@ void RawDelete(TextView temporary);
 // Standard output, for the run-time error line.
 void WriteStandardOutput(TextView text);
 
-// The command tail (the characters after the program name, as DOS keeps them
-// at offset 80h of the PSP) and the program file's full path.
-TextView CommandTail();
-Text ProgramPath();
-// The first character of the command line that could not be given in code
-// page 437, named ("U+20AC"); empty on a system whose command line already is
-// code page 437 text.
-Text RefusedCharacter();
-// What kept the command tail from standing for the parameters as given.
-TailFault CommandTailFault();
-// Which characters the command line may hold, as the detail of the message
-// that refuses one.
-Text UsableCharacters();
-// Whether "--help" and "--version" alone on the command line ask for the
-// help and the version, as programs of this system are expected to answer.
-bool LongOptions();
+// The command line is no hook: each target implements command_line.h itself.
 
 // The value of the first environment entry that begins with `prefix`, a
 // name in upper case and "=", with the entries' names read as this system

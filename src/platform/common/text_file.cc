@@ -9,9 +9,12 @@
 
 namespace tamrik::platform {
 
+std::int16_t LastIoCode = 0;
+
 namespace {
 
-std::uint16_t pending_code = 0;
+// LastIoCode holds a kept failure until TakeIoResult takes it.
+bool code_waiting = false;
 // The files between a successful Create and their Close or failure, newest
 // first; each lives at least as long as it is open.
 TextFile* open_files = nullptr;
@@ -21,12 +24,13 @@ TextFile* open_files = nullptr;
 void Report(std::uint16_t code, OnFailure on_failure) {
   if (code == 0) return;
   if (on_failure == OnFailure::kStop) RunTimeError(static_cast<std::uint8_t>(code));
-  pending_code = code;
+  LastIoCode = static_cast<std::int16_t>(code);
+  code_waiting = true;
 }
 
 // A kept code blocks further operations until it has been taken.
 bool Blocked() {
-  return pending_code != 0;
+  return code_waiting;
 }
 
 void Unchain(TextFile& file) {
@@ -117,7 +121,7 @@ void Write(TextFile& file, TextView text, OnFailure on_failure) {
     file.used = static_cast<std::uint8_t>(file.used + count);
     done += count;
     // A full buffer goes out at once, so a failure belongs to the write that
-    // filled it, not to a later flush or close.
+    // filled it, not to a later close.
     if (file.used == kFileBufferSize) {
       const std::uint16_t code = EmptyBuffer(file);
       if (code != 0) return Fail(file, code, on_failure);
@@ -127,12 +131,6 @@ void Write(TextFile& file, TextView text, OnFailure on_failure) {
 
 void WriteLineEnd(TextFile& file, OnFailure on_failure) {
   Write(file, "\r\n", on_failure);
-}
-
-void Flush(TextFile& file, OnFailure on_failure) {
-  if (!Usable(file, on_failure)) return;
-  const std::uint16_t code = EmptyBuffer(file);
-  if (code != 0) Fail(file, code, on_failure);
 }
 
 void Close(TextFile& file, OnFailure on_failure) {
@@ -154,9 +152,9 @@ void Close(TextFile& file, OnFailure on_failure) {
 }
 
 std::uint16_t TakeIoResult() {
-  const std::uint16_t code = pending_code;
-  pending_code = 0;
-  return code;
+  if (!code_waiting) LastIoCode = 0;
+  code_waiting = false;
+  return static_cast<std::uint16_t>(LastIoCode);
 }
 
 void AbandonOpenFiles() {

@@ -11,6 +11,7 @@
 
 using tamrik::platform::dos::kCarryFlag;
 using tamrik::platform::dos::kZeroFlag;
+using tamrik::platform::dos::PokeByte;
 
 namespace tamrik::platform {
 
@@ -20,7 +21,7 @@ constexpr std::uint8_t kKeyboardBios = 0x16;
 constexpr std::uint8_t kSystemBios = 0x15;
 
 std::uint8_t attribute = 0x07;
-std::uint16_t startup_mode = 3;
+std::uint16_t startup_mode = kColour80Mode;
 // Started in a mode without 80-column text: mode 3 is set once something is
 // about to be shown, so that a silent run leaves the screen as it was.
 bool text_mode_pending = false;
@@ -84,11 +85,6 @@ void NextRow(Position& at) {
 // The BIOS sets bit 7 of the break flag when Ctrl-Break is pressed; nothing
 // clears it but a program.
 constexpr std::uint8_t kCtrlC = 0x03;
-// The keyboard buffer's head and tail, offsets into the BIOS data segment.
-constexpr std::uint16_t kBdaKeyHead = 0x1A;
-constexpr std::uint16_t kBdaKeyTail = 0x1C;
-constexpr std::uint16_t kBdaKeyboardFlags = 0x96;  // bit 4: a 101-key keyboard
-constexpr std::uint8_t kEnhancedKeyboard = 0x10;
 
 bool BreakPressed() {
   if (DosBreakFlag != 0 || (PeekByte(kBiosDataSegment, kBdaBreakFlag) & 0x80) != 0) return true;
@@ -196,7 +192,7 @@ void MoveCursor(std::uint8_t column, std::uint8_t row) {
 void ShowTextScreen() {
   if (!text_mode_pending) return;
   text_mode_pending = false;
-  Video(0x0003);
+  Video(MakeWord(0x00, kColour80Mode));
 }
 
 char ReadKey() {
@@ -242,16 +238,16 @@ void InitConsole() {
   // A Ctrl-Break pressed before the program started is not the program's.
   PokeByte(kBiosDataSegment, kBdaBreakFlag, PeekByte(kBiosDataSegment, kBdaBreakFlag) & 0x7F);
   const std::uint8_t mode = LowByte(Video(0x0F00).ax) & 0x7F;  // bit 7: memory was not cleared
-  if (mode > 3 && mode != 7) {
+  if (mode > kColour80Mode && mode != kMonochromeMode) {
     // What mode 3 will have: a cleared screen of 25 rows.
     text_mode_pending = true;
     attribute = 0x07;
-    startup_mode = 3;
+    startup_mode = kColour80Mode;
     return;
   }
   attribute = HighByte(Video(0x0800, PageInBh()).ax) & 0x7F;
   startup_mode = mode;
-  if (PeekByte(kBiosDataSegment, kBdaRows) + 1 > 25) startup_mode += 256;
+  if (PeekByte(kBiosDataSegment, kBdaRows) + 1 > 25) startup_mode += kMoreThan25Rows;
 }
 
 }  // namespace dos

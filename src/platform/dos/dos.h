@@ -60,9 +60,12 @@ inline constexpr std::uint16_t kCarryFlag = 0x0001;
 inline constexpr std::uint16_t kZeroFlag = 0x0040;
 
 void WritePort(std::uint16_t port, std::uint8_t value);
+// A byte store for the DOS platform's own bookkeeping in the BIOS data area;
+// the program's screen writes go through machine.h's PokeWord.
+void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
 
 // Keeps the PSP's command tail before anything can overwrite it.
-void CopyCommandTail();
+void CopyRawTail();
 // Settles the video mode and the console's attribute; called once at start-up.
 void InitConsole();
 // Hooks DOS's Ctrl-C interrupt (23h), so that DOS never ends the program

@@ -45,13 +45,6 @@ std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
   return value;
 }
 
-void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
-  asm volatile("mov %w0, %%fs\n\tmovb %2, %%fs:(%1)"
-               :
-               : "r"(segment), "r"(static_cast<std::uint32_t>(offset)), "q"(value)
-               : "memory");
-}
-
 void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
   asm volatile("mov %w0, %%fs\n\tmovw %2, %%fs:(%1)"
                :
@@ -73,6 +66,13 @@ void EnableInterrupts() {
 }
 
 namespace dos {
+
+void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
+  asm volatile("mov %w0, %%fs\n\tmovb %2, %%fs:(%1)"
+               :
+               : "r"(segment), "r"(static_cast<std::uint32_t>(offset)), "q"(value)
+               : "memory");
+}
 
 void WritePort(std::uint16_t port, std::uint8_t value) {
   asm volatile("outb %0, %1" : : "a"(value), "Nd"(port));

@@ -8,7 +8,7 @@
 
 extern "C" [[noreturn]] void DosMain() {
   namespace dos = tamrik::platform::dos;
-  dos::CopyCommandTail();
+  dos::CopyRawTail();
   dos::InstallBreakHandler();
   dos::InitConsole();
   tamrik::ProgramEntry();

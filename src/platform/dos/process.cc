@@ -2,6 +2,7 @@
 // environment, the room in the parent's environment, the program file's
 // path, the Ctrl-C hook, the code address of a run-time error, and the exit
 // through int 21h function 4Ch. The entry itself is main.cc.
+#include "platform/command_line.h"
 #include "platform/common/target.h"
 #include "platform/dos/dos.h"
 #include "platform/dos_shell/environment_room.h"
@@ -21,8 +22,8 @@ constexpr std::uint8_t kDosBreak = 0x23;
 
 // The command tail is copied at start-up: DOS also uses that part of the PSP
 // as the default transfer area, which some file services overwrite.
-char command_tail[127];
-std::uint8_t command_tail_length = 0;
+char raw_tail[127];
+std::uint8_t raw_tail_length = 0;
 // The length that DOS gave; at the limit the line may have been longer.
 std::uint8_t given_tail_length = 0;
 
@@ -73,11 +74,11 @@ void AppendHex(Text& text, std::uint16_t value) {
 
 namespace dos {
 
-void CopyCommandTail() {
+void CopyRawTail() {
   const auto length = static_cast<std::uint8_t>(__psp_command_tail[0]);
   given_tail_length = length;
-  command_tail_length = length < sizeof command_tail ? length : sizeof command_tail;
-  for (unsigned i = 0; i < command_tail_length; ++i) command_tail[i] = __psp_command_tail[i + 1];
+  raw_tail_length = length < sizeof raw_tail ? length : sizeof raw_tail;
+  for (unsigned i = 0; i < raw_tail_length; ++i) raw_tail[i] = __psp_command_tail[i + 1];
 }
 
 void InstallBreakHandler() {
@@ -90,10 +91,8 @@ void InstallBreakHandler() {
 
 }  // namespace dos
 
-namespace target {
-
-TextView CommandTail() {
-  return TextView(command_tail, command_tail_length);
+TextView RawCommandTail() {
+  return TextView(raw_tail, raw_tail_length);
 }
 
 Text ProgramPath() {
@@ -128,9 +127,11 @@ Text UsableCharacters() {
 }
 
 // A DOS program asks for help with /? and nothing else.
-bool LongOptions() {
+bool AnswersLongOptions() {
   return false;
 }
+// What the code in common/ asks of DOS (common/target.h).
+namespace target {
 
 // DOS's SET keeps names in upper case, so the entries are compared byte for
 // byte, in their own segment; only the value found is copied.

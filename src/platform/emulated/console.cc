@@ -8,7 +8,9 @@
 // they do on a DOS console; every other character is put on the screen.
 #include "platform/console.h"
 
+#include "platform/emulated/console.h"
 #include "platform/emulated/runtime.h"
+#include "platform/emulated/stop_request.h"
 #include "platform/text_attribute.h"
 
 namespace tamrik::emulated {
@@ -87,8 +89,8 @@ void StartConsole() {
   PcState& pc = Pc();
   pc.console_rows = static_cast<std::uint8_t>(ConsoleRows(pc.setup));
   std::uint8_t mode = ReadByte(pc, kBiosDataSegment, kBdaVideoMode);
-  if (mode > 3 && mode != 7) {
-    mode = 3;
+  if (mode > kColour80Mode && mode != kMonochromeMode) {
+    mode = kColour80Mode;
     StoreByte(pc, kBiosDataSegment, kBdaVideoMode, mode);
     StoreByte(pc, kBiosDataSegment, kBdaVideoFlags, 0);
     Fill(0, pc.console_rows * kScreenColumns, 0x07);
@@ -97,7 +99,8 @@ void StartConsole() {
     pc.console_rows = 25;
     SetCursor(0, 0);
   }
-  pc.startup_mode = static_cast<std::uint16_t>(mode + (pc.console_rows > 25 ? 256 : 0));
+  pc.startup_mode =
+      static_cast<std::uint16_t>(mode + (pc.console_rows > 25 ? platform::kMoreThan25Rows : 0));
   const auto under_cursor = static_cast<std::uint16_t>(CellOffset(Row(), Column()) + 1);
   pc.text_attr = ReadByte(pc, ScreenSegment(pc), under_cursor) & 0x7F;
 }

@@ -58,7 +58,7 @@ void VideoBios(PcState& pc, Registers& r) {
       if (LowByte(r.bx) == 0x32 && adapter == Adapter::kVga) {
         platform::SetLowByte(r.ax, 0x12);  // video addressing switched as asked
       } else if (LowByte(r.bx) == 0x10 && HasEgaBios(adapter)) {
-        const bool mono = (ReadByte(pc, kBiosDataSegment, kBdaVideoMode) == 7);
+        const bool mono = (ReadByte(pc, kBiosDataSegment, kBdaVideoMode) == kMonochromeMode);
         r.bx = MakeWord(mono ? 1 : 0, kEgaMemory);
         r.cx = MakeWord(0, mono ? kEgaSwitchesMono : kEgaSwitchesColour);
       }
@@ -108,7 +108,8 @@ void StoreWord(PcState& pc, std::uint16_t segment, std::uint16_t offset, std::ui
 }
 
 std::uint16_t ScreenSegment(const PcState& pc) {
-  return ReadByte(pc, kBiosDataSegment, kBdaVideoMode) == 7 ? kMonochromeSegment : kColourSegment;
+  return ReadByte(pc, kBiosDataSegment, kBdaVideoMode) == kMonochromeMode ? kMonochromeSegment
+                                                                          : kColourSegment;
 }
 
 bool TakeTypedKey(char& key) {
@@ -153,15 +154,16 @@ void ResetPc(PcState& pc, const PcSetup& setup) {
   StoreWord(pc, 0, kMouseDriver * 4 + 2, mouse ? kMouseDriverSegment : 0);
 
   const auto mode = static_cast<std::uint8_t>(setup.video_mode & 0x7F);
-  const bool mono = (mode == 7);
+  const bool mono = (mode == kMonochromeMode);
   StoreByte(pc, kBiosDataSegment, kBdaVideoMode, mode);
   StoreByte(pc, kBiosDataSegment, kBdaVideoFlags, setup.video_mode & 0x80);
   StoreWord(pc, kBiosDataSegment, kBdaColumns, kScreenColumns);
   StoreByte(pc, kBiosDataSegment, kBdaCursorColumn,
             static_cast<std::uint8_t>(setup.cursor_column - 1));
   StoreByte(pc, kBiosDataSegment, kBdaCursorRow, static_cast<std::uint8_t>(setup.cursor_row - 1));
-  StoreByte(pc, kBiosDataSegment, kBdaCursorStart, mono ? 11 : 6);
-  StoreByte(pc, kBiosDataSegment, kBdaCursorEnd, mono ? 12 : 7);
+  const CursorShape cursor = mono ? kBiosMonochromeCursor : kColourCursor;
+  StoreByte(pc, kBiosDataSegment, kBdaCursorStart, cursor.start);
+  StoreByte(pc, kBiosDataSegment, kBdaCursorEnd, cursor.end);
   StoreByte(pc, kBiosDataSegment, kBdaRows, setup.rows_byte);
 
   const unsigned rows = ConsoleRows(setup);
@@ -236,11 +238,6 @@ std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
 
 std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
   return emulated::ReadWord(Pc(), segment, offset);
-}
-
-void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
-  emulated::StoreByte(Pc(), segment, offset, value);
-  LogPoke(EventKind::kPokeByte, segment, offset, value);
 }
 
 void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {

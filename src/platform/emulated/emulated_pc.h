@@ -53,6 +53,7 @@ unsigned ConsoleRows(const PcSetup& setup);
 
 // The PC's fixed addresses (machine.h), under the names the emulation uses.
 using platform::CellOffset;
+using platform::CursorShape;
 using platform::kBdaColumns;
 using platform::kBdaCursorColumn;
 using platform::kBdaCursorEnd;
@@ -62,8 +63,12 @@ using platform::kBdaRows;
 using platform::kBdaVideoFlags;
 using platform::kBdaVideoMode;
 using platform::kBiosDataSegment;
+using platform::kBiosMonochromeCursor;
+using platform::kColour80Mode;
+using platform::kColourCursor;
 using platform::kColourSegment;
 using platform::kCursorHidden;
+using platform::kMonochromeMode;
 using platform::kMonochromeSegment;
 using platform::kMouseDriver;
 using platform::kScreenColumns;
@@ -91,8 +96,7 @@ enum class EventKind : std::uint8_t {
   kPortRead,       // port, value
   kInterruptsOff,  // DisableInterrupts
   kInterruptsOn,   // EnableInterrupts
-  kPokeByte,       // segment, offset, value (the program's direct writes only)
-  kPokeWord,       // segment, offset, value
+  kPokeWord,       // segment, offset, value (the program's direct writes)
   kToneOn,         // value = hertz
   kToneOff,
   kPause,        // value = milliseconds
@@ -150,7 +154,7 @@ void LogEvent(EventKind kind, std::uint16_t value = 0);
 
 // Byte and word access for the emulation's own code (the console, the
 // presenters):
-// the same addressing as PeekByte/PokeByte but never logged.
+// the same addressing as PeekByte/PokeWord but never logged.
 std::uint8_t ReadByte(const PcState& pc, std::uint16_t segment, std::uint16_t offset);
 std::uint16_t ReadWord(const PcState& pc, std::uint16_t segment, std::uint16_t offset);
 void StoreByte(PcState& pc, std::uint16_t segment, std::uint16_t offset, std::uint8_t value);

@@ -10,32 +10,11 @@ RunState& Emulated() {
   return state;
 }
 
-PcState& StartProgramPc(const PcSetup& setup) {
-  alignas(PcState) static unsigned char storage[sizeof(PcState)];
-  PcState& pc = *reinterpret_cast<PcState*>(storage);
-  ResetPc(pc, setup);
-  AttachPc(&pc);
-  StartConsole();
-  return pc;
-}
-
-PcState& StartTargetPc(bool colour, std::uint8_t screen_attr) {
-  PcSetup setup;
-  setup.adapter = Adapter::kVga;
-  setup.video_mode = colour ? 3 : 2;
-  setup.mouse = Mouse::kNone;
-  setup.screen_attr = screen_attr;
-  setup.log_events = false;
-  // A program's pauses and key waits take real time; a test PC only logs them.
-  setup.real_time = true;
-  return StartProgramPc(setup);
-}
-
-void SetCommandTail(bool converted, const std::string& tail, const std::string& refused) {
+void SetRawTail(bool converted, const std::string& tail, const std::string& refused) {
   RunState& state = Emulated();
   if (!converted)
     state.refused_character = TextView(refused.data(), static_cast<unsigned>(refused.size()));
-  state.command_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
+  state.raw_tail = TextView(tail.data(), static_cast<unsigned>(tail.size()));
 }
 
 unsigned EnvironmentNameLength(std::string_view entry) {

@@ -19,6 +19,7 @@
 
 #include "platform/common/target.h"
 #include "platform/emulated/runtime.h"
+#include "platform/emulated/stop_request.h"
 #include "platform/host/locale_text.h"
 #include "platform/host/runtime.h"
 #include "platform/host/writer_lock.h"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/emulated/pc_start.h"
 #include "platform/emulated/runtime.h"
 #include "platform/host/locale_text.h"
 #include "platform/host/runtime.h"
@@ -42,7 +43,7 @@ platform::TailFault TailFaultOf(int argc, const char* const* argv, const std::st
   }
   // A line that fills the tail is refused as on DOS, which cannot tell it
   // from one it cut.
-  if (tail.size() >= emulated::kCommandTailCapacity) return platform::TailFault::kCut;
+  if (tail.size() >= platform::kLongestCommandTail) return platform::TailFault::kCut;
   return platform::TailFault::kNone;
 }
 
@@ -118,7 +119,7 @@ void StartHost(int argc, const char* const* argv) {
   UseEnvironmentEncoding();
   std::string tail;
   std::string refused;
-  emulated::SetCommandTail(ToCodePage437(JoinArguments(argc, argv), tail, refused), tail, refused);
+  emulated::SetRawTail(ToCodePage437(JoinArguments(argc, argv), tail, refused), tail, refused);
   state.tail_fault = TailFaultOf(argc, argv, tail);
   state.program_path = DosProgramPath();
   run.process_environment = environ;

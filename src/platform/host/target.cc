@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/emulated/console.h"
 #include "platform/host/runtime.h"
 #include "platform/host/start.h"
 #include "platform/host/stop_signals.h"

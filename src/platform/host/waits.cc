@@ -9,6 +9,8 @@
 #include <ctime>
 
 #include "platform/console.h"
+#include "platform/emulated/console.h"
+#include "platform/emulated/stop_request.h"
 #include "platform/host/runtime.h"
 #include "platform/host/stop_signals.h"
 
@@ -95,11 +97,6 @@ char ReadTerminalKey(int fd) {
 }
 
 }  // namespace
-
-Runtime& Host() {
-  static Runtime runtime;
-  return runtime;
-}
 
 }  // namespace tamrik::host
 

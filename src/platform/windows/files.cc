@@ -15,8 +15,10 @@
 
 #include "platform/common/target.h"
 #include "platform/emulated/runtime.h"
+#include "platform/emulated/stop_request.h"
 #include "platform/io_codes.h"
 #include "platform/windows/command_line.h"
+#include "platform/windows/files.h"
 #include "platform/windows/held_files.h"
 #include "platform/windows/state.h"
 #include "platform/windows/win32.h"

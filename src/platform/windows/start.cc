@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/emulated/pc_start.h"
 #include "platform/emulated/runtime.h"
 #include "platform/windows/command_line.h"
 #include "platform/windows/console_presenter.h"
 #include "platform/windows/state.h"
+#include "platform/windows/waits.h"
 #include "platform/windows/win32.h"
 
 namespace tamrik::windows {
@@ -72,7 +74,7 @@ platform::TailFault TailFaultOf(const std::string& tail) {
   if (tail.find('"') != std::string::npos) return platform::TailFault::kQuote;
   // A line that fills the tail is refused as on DOS, which cannot tell it
   // from one it cut.
-  if (tail.size() >= emulated::kCommandTailCapacity) return platform::TailFault::kCut;
+  if (tail.size() >= platform::kLongestCommandTail) return platform::TailFault::kCut;
   return platform::TailFault::kNone;
 }
 
@@ -113,7 +115,7 @@ void StartWindows() {
   std::string refused;
   const bool converted =
       ToCodePage(TailAfterProgramName(GetCommandLineW()), state.code_page, tail, refused);
-  emulated::SetCommandTail(converted, tail, refused);
+  emulated::SetRawTail(converted, tail, refused);
   run.tail_fault = TailFaultOf(tail);
   const std::string usable = UsableCharacters(state.code_page);
   run.usable_characters = TextView(usable.data(), static_cast<unsigned>(usable.size()));

@@ -3,8 +3,6 @@
 // and the event that Ctrl-Break sets. Start-up (start.cc) fills it in.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/windows/win32.h"
 
 namespace tamrik::windows {
@@ -30,17 +28,5 @@ struct State {
 };
 
 State& Windows();
-
-// Maps a Win32 error onto the DOS error code that a DOS program would see
-// for the same failure: 2 to 6 are the same numbers; a full disk gives 101;
-// a name that cannot be a path gives 3 (path not found); everything else
-// is 5 (access denied).
-std::uint16_t DosErrorCode(unsigned long error);
-
-// Ctrl-C and Ctrl-Break are taken by the program instead of ending it: a key
-// wait or a pause ends at once, and the next console output or file
-// creation ends the run with exit code 255 through the exit procedures, as
-// Ctrl-Break does on DOS.
-void InstallBreakHandler();
 
 }  // namespace tamrik::windows

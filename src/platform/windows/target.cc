@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/emulated/console.h"
 #include "platform/emulated/runtime.h"
 #include "platform/windows/console_presenter.h"
 #include "platform/windows/state.h"

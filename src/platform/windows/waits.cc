@@ -4,9 +4,12 @@
 #include <atomic>
 
 #include "platform/console.h"
+#include "platform/emulated/console.h"
 #include "platform/emulated/runtime.h"
+#include "platform/emulated/stop_request.h"
 #include "platform/program_end.h"
 #include "platform/windows/state.h"
+#include "platform/windows/waits.h"
 #include "platform/windows/win32.h"
 
 namespace tamrik::windows {
@@ -58,11 +61,6 @@ char KeyCharacter(const KEY_EVENT_RECORD& key) {
 }
 
 }  // namespace
-
-State& Windows() {
-  static State state;
-  return state;
-}
 
 void InstallBreakHandler() {
   Windows().stop_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);

@@ -1,5 +1,6 @@
-// Runs a shell command for the release tests (cmake, unzip, tar, git, groff)
-// and hands back its exit status and everything it printed.
+// Runs a host command in sh (cmake, unzip, git, tmux, nm, objdump, ...) and
+// hands back its exit status and everything it printed; with the shell's
+// quoting of a word and the lines of a text, which the callers need around it.
 #pragma once
 
 #include <sys/wait.h>
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tamrik::release_test {
+namespace tamrik {
 
 struct ShellResult {
   int status = -1;     // the exit status; -1 when the command did not end by itself
@@ -49,4 +50,4 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-}  // namespace tamrik::release_test
+}  // namespace tamrik

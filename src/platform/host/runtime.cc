@@ -1,0 +1,10 @@
+#include "platform/host/runtime.h"
+
+namespace tamrik::host {
+
+Runtime& Host() {
+  static Runtime runtime;
+  return runtime;
+}
+
+}  // namespace tamrik::host
