@@ -85,7 +85,7 @@ void WriteBatchFile() {
   if (path.Length() > platform::kFileNameCapacity) {
     FatalExit(platform::kExitError,
               "Can not make " + kBatchFileName + ": its path is longer than " +
-                  IntToText(platform::kFileNameCapacity) + " characters",
+                  kDecimalText<platform::kFileNameCapacity> + " characters",
               path.View().First(platform::kFileNameCapacity));
   }
   RefuseEqualsInName(Settings.VarName);

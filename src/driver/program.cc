@@ -61,7 +61,7 @@ void ReadTextField(const SwitchPlaces& switches, const SwitchRow& row, bool uppe
       if (value.Length() > Settings.VarName.kCapacity) {
         FatalExit(
             platform::kExitError,
-            "Variable name longer than " + IntToText(Settings.VarName.kCapacity) + " characters",
+            "Variable name longer than " + kDecimalText<Settings.VarName.kCapacity> + " characters",
             value);
       }
       Settings.VarName = value;
@@ -101,8 +101,8 @@ void RefuseWidthBeyondValue() {
     return;
   }
   FatalExit(platform::kExitError,
-            "Justify width above " + IntToText(Settings.DataText.kCapacity) + " characters",
-            "A value holds " + IntToText(Settings.DataText.kCapacity) + " at most; /O gives " +
+            "Justify width above " + kDecimalText<Settings.DataText.kCapacity> + " characters",
+            "A value holds " + kDecimalText<Settings.DataText.kCapacity> + " at most; /O gives " +
                 IntToText(Settings.JustifyLength));
 }
 
@@ -154,14 +154,14 @@ void RefuseUnseenParameters() {
   if (JoinedLength > CommandTail.kCapacity) {
     // The detail shows what fitted, so the user sees where the cut fell.
     FatalExit(platform::kExitError,
-              "Parameters longer than the " + IntToText(CommandTail.kCapacity) +
+              "Parameters longer than the " + kDecimalText<CommandTail.kCapacity> +
                   " characters that are read:",
               CommandTail);
   }
   if (fault == platform::TailFault::kCut) {
     // Blanks count here, so the words alone may look short.
     FatalExit(platform::kExitError,
-              "Command line fills the " + IntToText(platform::kLongestCommandTail) +
+              "Command line fills the " + kDecimalText<platform::kLongestCommandTail> +
                   " characters that DOS passes on",
               "Its end may be lost, since DOS cuts a longer line there: shorten it");
   }
