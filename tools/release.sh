@@ -77,9 +77,22 @@ dos_text() {
 # typographic dashes and quotes that code page 437 lacks turned into plain
 # ones. What is left (the light shade of the CRASH record, an accented
 # letter) is in code page 437. The result is UTF-8, without line ends of DOS.
+# Its SEE ALSO names the README ($1) where the package puts it ($2), both
+# written as roff text (\e for a backslash).
 manual_text() {
-  groff -man -Tutf8 -P-c "$build/docs/tamrik.1" | col -bx |
+  local readme=${1//\\/\\\\} place=${2//\\/\\\\}
+  sed -e "s|^\.ds Dr .*|.ds Dr $readme|" -e "s|^\.ds Dp .*|.ds Dp $place|" "$build/docs/tamrik.1" |
+    groff -man -Tutf8 -P-c | col -bx |
     iconv -f UTF-8 -t CP437//TRANSLIT | iconv -f CP437 -t UTF-8
+}
+
+# A text for Windows: CR LF line ends, and an encoding that Notepad reads
+# right without guessing. ASCII needs no mark and reads alike in every code
+# page; anything else is UTF-8 with a byte-order mark, which Notepad takes as
+# UTF-8 without guessing.
+windows_text() {
+  if LC_ALL=C grep -q $'[^\t -~]' "$1"; then printf '\xEF\xBB\xBF' >"$2"; else : >"$2"; fi
+  sed 's/$/\r/' "$1" >>"$2"
 }
 
 # What a file in an archive carries besides its bytes, the same for every
@@ -117,7 +130,7 @@ End
 EOF
   dos_text "$stage/TAMRIK.LSM" "$root/APPINFO/TAMRIK.LSM"
   dos_text packaging/freedos/README.TXT "$root/DOC/TAMRIK/README.TXT"
-  manual_text >"$stage/TAMRIK.TXT"
+  manual_text README.TXT '%DOSDIR%\eDOC\eTAMRIK (DOC\eTAMRIK in the package)' >"$stage/TAMRIK.TXT"
   dos_text "$stage/TAMRIK.TXT" "$root/DOC/TAMRIK/TAMRIK.TXT"
   dos_text LICENSE "$root/DOC/TAMRIK/LICENSE.TXT"
   git archive --format=zip -9 --prefix="tamrik-$version/" -o "$root/SOURCE/TAMRIK/SOURCES.ZIP" HEAD
@@ -141,9 +154,11 @@ windows_package() {
   local root=$stage/windows
   mkdir -p "$root"
   cp "$exe" "$root/tamrik.exe"
-  sed "s/@VERSION@/$version/g; s/\$/\r/" packaging/windows/README.txt >"$root/README.txt"
-  sed 's/$/\r/' LICENSE >"$root/LICENSE.txt"
-  manual_text | sed 's/$/\r/' >"$root/tamrik.txt"
+  sed "s/@VERSION@/$version/g" packaging/windows/README.txt >"$stage/README.txt"
+  windows_text "$stage/README.txt" "$root/README.txt"
+  windows_text LICENSE "$root/LICENSE.txt"
+  manual_text README.txt 'the folder of this text, beside tamrik.exe' >"$stage/tamrik.txt"
+  windows_text "$stage/tamrik.txt" "$root/tamrik.txt"
   fixed_modes "$root"
   (cd "$root" && zip -q -X -9 "$out/tamrik-$version-windows-x86_64.zip" tamrik.exe tamrik.txt README.txt LICENSE.txt)
 }

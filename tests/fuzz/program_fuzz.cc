@@ -38,9 +38,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/start_up.h"
 #include "driver/batch_file.h"
@@ -160,9 +162,45 @@ bool ScreenWasCleared() {
   return false;
 }
 
+// The target works in a folder of its own, but libFuzzer reads its
+// arguments only after this start-up: corpus folders, the dictionary and the
+// artifact prefix given relative to the folder the command was typed in are
+// made absolute first, and crash inputs go there too unless a prefix is given.
+void ResolvePathArguments(int* argc, char*** argv) {
+  static std::vector<std::string> kept;
+  static std::vector<char*> pointers;
+  std::error_code ignored;
+  const std::filesystem::path start = std::filesystem::current_path(ignored);
+  const auto absolute = [&](const std::string& path) {
+    return path.empty() ? path : (start / path).lexically_normal().string();
+  };
+  bool has_artifact_prefix = false;
+  kept.push_back((*argv)[0]);
+  for (int i = 1; i < *argc; ++i) {
+    std::string argument = (*argv)[i];
+    if (argument.empty() || argument[0] != '-') {
+      argument = absolute(argument);
+    } else {
+      for (const std::string flag : {"-dict=", "-artifact_prefix=", "-exact_artifact_path="}) {
+        if (!argument.starts_with(flag)) continue;
+        const bool folder_prefix = argument.ends_with("/");
+        argument = flag + absolute(argument.substr(flag.size())) + (folder_prefix ? "/" : "");
+        if (flag == "-artifact_prefix=") has_artifact_prefix = true;
+      }
+    }
+    kept.push_back(argument);
+  }
+  if (!has_artifact_prefix) kept.push_back("-artifact_prefix=" + start.string() + "/");
+  for (std::string& argument : kept) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  *argc = static_cast<int>(kept.size());
+  *argv = pointers.data();
+}
+
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  ResolvePathArguments(argc, argv);
   // A memory file system where there is one: the runs create and read files
   // thousands of times a second.
   char in_memory[] = "/dev/shm/tamrik-fuzz-XXXXXX";

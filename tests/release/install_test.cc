@@ -43,6 +43,8 @@ TEST(InstalledTree, HoldsTheProgramTheManualPageAndTheDocuments) {
       "share/doc/tamrik/docs/terminal.md",  // the pages the README links to
       "share/doc/tamrik/docs/windows.md",
       "share/doc/tamrik/docs/code-pages.md",
+      "share/doc/tamrik/docs/dos.md",
+      "share/doc/tamrik/docs/help-screen.png",  // the README's picture
   };
   for (const std::string& file : files) {
     EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file;
@@ -146,15 +148,18 @@ TEST(InstalledTree, ManualPagePassesGroffAndMandocAndNamesTheVersion) {
       ++titles;
       EXPECT_TRUE(std::regex_match(lines[i], title)) << lines[i];
     }
-    // SEE ALSO names the documentation folder that this build installs into.
-    if (lines[i] == ".SH SEE ALSO") {
-      for (std::size_t j = i + 1; j < lines.size() && !lines[j].starts_with(".SH"); ++j) {
-        names_the_docs = names_the_docs || lines[j].find(DOC_DIR) != std::string::npos;
-      }
+    // SEE ALSO names the documentation folder of the prefix installed into,
+    // not the one the build was configured with.
+    if (lines[i].starts_with(".ds Dp ")) {
+      names_the_docs = lines[i] == ".ds Dp " + (prefix / DOC_DIR).string();
+      EXPECT_TRUE(names_the_docs) << lines[i];
     }
   }
   EXPECT_EQ(titles, 1);
-  EXPECT_TRUE(names_the_docs) << "SEE ALSO does not name " << DOC_DIR;
+  EXPECT_TRUE(names_the_docs) << "SEE ALSO does not name " << (prefix / DOC_DIR);
+  const ShellResult rendered = Shell("MANWIDTH=200 man -l " + Quoted(page) + " 2>&1");
+  EXPECT_NE(rendered.output.find("in " + (prefix / DOC_DIR).string() + "."), std::string::npos)
+      << rendered.output;
 
   // man itself finds the page in the prefix and formats it.
   const ShellResult man =

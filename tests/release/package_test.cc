@@ -162,6 +162,14 @@ TEST(FreeDosPackage, DosTextsAreCodePage437WithCrLf) {
             std::string::npos)
       << "the CRASH record's example in code page 437";
   EXPECT_NE(manual.find(Version()), std::string::npos) << "the manual names the version";
+  // SEE ALSO names where this package puts the README, not a POSIX folder.
+  EXPECT_NE(manual.find("README.TXT, in %DOSDIR%\\DOC\\TAMRIK"), std::string::npos);
+  EXPECT_EQ(manual.find("share/doc"), std::string::npos);
+  // A DOS screen has 80 columns; an 80th character would leave an empty row.
+  for (const auto& [name, text] :
+       {std::pair{"README.TXT", readme}, std::pair{"TAMRIK.TXT", manual}}) {
+    for (const std::string& line : Lines(text)) EXPECT_LE(line.size(), 79u) << name << ": " << line;
+  }
   for (const char c : readme + license + manual) {
     const auto byte = static_cast<unsigned char>(c);
     EXPECT_TRUE(byte >= 0x20 || c == '\r' || c == '\n') << "control character " << int{byte};

@@ -34,6 +34,22 @@ TEST(WindowsPackage, HoldsTheProgramAndItsTextsInCrLf) {
   const std::string manual = Shell("unzip -p " + Quoted(WindowsZip()) + " tamrik.txt").output;
   EXPECT_NE(manual.find("\r\nEXIT STATUS\r\n"), std::string::npos) << manual;
   EXPECT_NE(manual.find("tamrik.exe"), std::string::npos) << "the manual names the Windows program";
+  // Notepad reads a text with a byte-order mark as UTF-8 and guesses at one
+  // without: the manual holds the CRASH record's shade and carries the mark,
+  // the README and the license are ASCII, the same in every code page.
+  const std::string bom = "\xEF\xBB\xBF";
+  EXPECT_EQ(manual.rfind(bom, 0), 0u) << "tamrik.txt starts without a byte-order mark";
+  EXPECT_NE(manual.find("CRASH\u2591\u2591\u2591\u2591255/"), std::string::npos) << manual;
+  const std::string license = Shell("unzip -p " + Quoted(WindowsZip()) + " LICENSE.txt").output;
+  for (const auto& [name, text] :
+       {std::pair{"README.txt", readme}, std::pair{"LICENSE.txt", license}}) {
+    for (const char c : text) {
+      EXPECT_TRUE(c == '\r' || c == '\n' || (c >= ' ' && c <= '~')) << name << ": byte " << int{c};
+    }
+  }
+  // SEE ALSO names the README beside it, not a POSIX folder.
+  EXPECT_NE(manual.find("README.txt, in the folder of this text"), std::string::npos);
+  EXPECT_EQ(manual.find("share/doc"), std::string::npos);
   for (const auto& [name, text] :
        {std::pair{"README.txt", readme}, std::pair{"tamrik.txt", manual}}) {
     for (std::size_t at = 0; at < text.size(); ++at) {
