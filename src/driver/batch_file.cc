@@ -85,7 +85,7 @@ void WriteBatchFile() {
   if (path.Length() > platform::kFileNameCapacity) {
     FatalExit(platform::kExitError,
               "Can not make " + kBatchFileName + ": its path is longer than " +
-                  IntToText(platform::kFileNameCapacity) + " characters",
+                  kDecimalText<platform::kFileNameCapacity> + " characters",
               path.View().First(platform::kFileNameCapacity));
   }
   RefuseEqualsInName(Settings.VarName);
@@ -93,7 +93,7 @@ void WriteBatchFile() {
   RefuseUnsafeCharacters(Settings.DataText);
   platform::TextFile file;
   if (!CreateTextFile(file, path)) {
-    FatalExit(platform::kExitError, FileActionText("m", path), LastFileErrorText());
+    FatalExit(platform::kExitError, FileActionText("make", path), LastFileErrorText());
   }
   // Past this point a write or close failure stops the run as a run-time
   // error. The old SETVAR.BAT survives it, since only a successful close puts

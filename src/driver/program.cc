@@ -27,41 +27,47 @@ namespace {
 // that a cut can be refused once the help has had its turn.
 unsigned JoinedLength = 0;
 
-// The name as typed, before the field's 21 characters: SET would set the cut
-// name, and the caller would read the one it gave, which stays unset.
-void ReadVarName(const SwitchPlaces& switches, const SwitchRow& row, bool upper) {
-  ShortText<80> name;
-  ReadTextSwitch(switches, row.letter, upper, row.allowed, row.default_value, name);
-  if (name.Length() > Settings.VarName.kCapacity) {
-    FatalExit(platform::kExitError,
-              "Variable name longer than " + IntToText(Settings.VarName.kCapacity) + " characters",
-              name);
+// The one-character field of a text switch; the others are stored by
+// ReadTextField itself.
+ShortText<1>& OneCharField(char letter) {
+  switch (letter) {
+    case 'j':
+      return Settings.JustifyAction;
+    case 's':
+      return Settings.SubAction;
+    case 'z':
+      return Settings.StripZeros;
+    default:
+      return Settings.PadChar;
   }
-  Settings.VarName = name;
 }
 
-// The field that each text switch of the table fills.
+// Every text switch is read into a text of 80 and then stored in its field,
+// which keeps what fits: one reader instead of one per field's capacity.
 void ReadTextField(const SwitchPlaces& switches, const SwitchRow& row, bool upper) {
-  const auto read = [&](auto& field) {
-    ReadTextSwitch(switches, row.letter, upper, row.allowed, row.default_value, field);
-  };
+  ShortText<80> value;
+  ReadTextSwitch(switches, row.letter, upper, row.allowed, row.default_value, value);
   switch (row.letter) {
     case 'v':
-      return read(Settings.DataText);
-    case 'n':
-      return ReadVarName(switches, row, upper);
-    case 'j':
-      return read(Settings.JustifyAction);
-    case 's':
-      return read(Settings.SubAction);
-    case 'c':
-      return read(Settings.PadChar);
-    case 'z':
-      return read(Settings.StripZeros);
-    case 'b':
-      return read(Settings.BatchDir);
-    default:
+      Settings.DataText = value;
       return;
+    case 'b':
+      Settings.BatchDir = value;
+      return;
+    case 'n':
+      // The name as typed, before the field's 21 characters: SET would set
+      // the cut name, and the caller would read the one it gave, which
+      // stays unset.
+      if (value.Length() > Settings.VarName.kCapacity) {
+        FatalExit(
+            platform::kExitError,
+            "Variable name longer than " + kDecimalText<Settings.VarName.kCapacity> + " characters",
+            value);
+      }
+      Settings.VarName = value;
+      return;
+    default:
+      OneCharField(row.letter) = value;
   }
 }
 std::int32_t& NumberField(char letter) {
@@ -95,8 +101,8 @@ void RefuseWidthBeyondValue() {
     return;
   }
   FatalExit(platform::kExitError,
-            "Justify width above " + IntToText(Settings.DataText.kCapacity) + " characters",
-            "A value holds " + IntToText(Settings.DataText.kCapacity) + " at most; /O gives " +
+            "Justify width above " + kDecimalText<Settings.DataText.kCapacity> + " characters",
+            "A value holds " + kDecimalText<Settings.DataText.kCapacity> + " at most; /O gives " +
                 IntToText(Settings.JustifyLength));
 }
 
@@ -148,14 +154,14 @@ void RefuseUnseenParameters() {
   if (JoinedLength > CommandTail.kCapacity) {
     // The detail shows what fitted, so the user sees where the cut fell.
     FatalExit(platform::kExitError,
-              "Parameters longer than the " + IntToText(CommandTail.kCapacity) +
+              "Parameters longer than the " + kDecimalText<CommandTail.kCapacity> +
                   " characters that are read:",
               CommandTail);
   }
   if (fault == platform::TailFault::kCut) {
     // Blanks count here, so the words alone may look short.
     FatalExit(platform::kExitError,
-              "Command line fills the " + IntToText(platform::kLongestCommandTail) +
+              "Command line fills the " + kDecimalText<platform::kLongestCommandTail> +
                   " characters that DOS passes on",
               "Its end may be lost, since DOS cuts a longer line there: shorten it");
   }

@@ -23,8 +23,14 @@ std::uint8_t PadWidth(std::int32_t width) {
   return width > 255 ? std::uint8_t{255} : static_cast<std::uint8_t>(width);
 }
 
+// The value keeps its place and only starts later: no copy of the text, and
+// the general stripper is left to the one caller that needs its other modes.
 void StripLeadingZeros() {
-  if (Settings.StripZeros == "Y") Settings.DataText = StripChar('L', '0', Settings.DataText);
+  if (Settings.StripZeros != "Y") return;
+  const TextView data = Settings.DataText;
+  unsigned start = 0;
+  while (start < data.Length() && data[start] == '0') ++start;
+  Settings.DataText = data.From(start);
 }
 
 void TakeSubstring() {

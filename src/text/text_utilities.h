@@ -30,6 +30,16 @@ Text UpperText(TextView text);
 // ends) or A(ll); the mode letter is case-insensitive, any other leaves the text.
 Text StripChar(char mode, char c, TextView text);
 Text IntToText(std::int32_t number);
+// The digits of a number known when the program is built: data in the
+// program instead of a conversion while it runs.
+template <std::uint32_t Number>
+inline constexpr ShortText<10> kDecimalText = [] {
+  ShortText<10> digits;
+  std::uint32_t divisor = 1;
+  while (Number / divisor >= 10) divisor *= 10;
+  for (; divisor != 0; divisor /= 10) digits.Append(static_cast<char>('0' + Number / divisor % 10));
+  return digits;
+}();
 // Without spaces, "/" turned into "\", and ending in "\" exactly when
 // `want_backslash` is set; an empty or all-blank directory stays empty. The
 // case stays as given: whether file names fold to upper case is the target's

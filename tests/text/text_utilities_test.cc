@@ -67,6 +67,16 @@ TEST(TextUtilities, IntToTextCoversTheFull32BitRange) {
   for (auto n : numbers) EXPECT_EQ(Str(IntToText(n)), std::to_string(n));
 }
 
+// Made when the program is built, so a wrong digit order or a lost zero
+// would be baked into the messages that quote a limit.
+TEST(TextUtilities, DecimalTextOfABuildTimeNumber) {
+  static_assert(kDecimalText<0> == "0");
+  static_assert(kDecimalText<80> == "80");
+  static_assert(kDecimalText<100> == "100");
+  EXPECT_EQ(Str(kDecimalText<4294967295u>), "4294967295");
+  EXPECT_EQ(Str(kDecimalText<126>), Str(IntToText(126)));
+}
+
 TEST(TextUtilities, FixDirectory) {
   struct Case {
     std::string directory;
