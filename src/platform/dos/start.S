@@ -92,8 +92,8 @@ DosBreakHandler:
 // void DosCallVector(uint32_t vector, Registers* registers), regparm(2).
 // Calls the far address `vector` as an interrupt handler (flags pushed, then
 // a far call), with the registers loaded from the record and stored back into
-// it afterwards. The record's layout is that of platform::Registers: AX, BX,
-// CX, DX, BP, SI, DI, DS, ES and flags, one word each.
+// it afterwards. The offsets below follow platform::Registers in machine.h,
+// one word per field in its order; change both together.
   .globl DosCallVector
 DosCallVector:
   pushl %ebp
