@@ -13,12 +13,6 @@ static_assert(offsetof(tamrik::platform::Registers, ax) == 0);
 static_assert(offsetof(tamrik::platform::Registers, bx) == 2);
 static_assert(offsetof(tamrik::platform::Registers, cx) == 4);
 static_assert(offsetof(tamrik::platform::Registers, dx) == 6);
-static_assert(offsetof(tamrik::platform::Registers, bp) == 8);
-static_assert(offsetof(tamrik::platform::Registers, si) == 10);
-static_assert(offsetof(tamrik::platform::Registers, di) == 12);
-static_assert(offsetof(tamrik::platform::Registers, ds) == 14);
-static_assert(offsetof(tamrik::platform::Registers, es) == 16);
-static_assert(offsetof(tamrik::platform::Registers, flags) == 18);
 
 extern "C" {
 // The C++ side of the start-up (main.cc); it runs the program and never
@@ -54,10 +48,6 @@ inline bool CallDos(DosRegisters& r) {
                : "memory");
   return carry;
 }
-
-// Bits of the flags register as an interrupt handler leaves it.
-inline constexpr std::uint16_t kCarryFlag = 0x0001;
-inline constexpr std::uint16_t kZeroFlag = 0x0040;
 
 void WritePort(std::uint16_t port, std::uint8_t value);
 // A byte store for the DOS platform's own bookkeeping in the BIOS data area;

@@ -19,12 +19,12 @@ std::uint32_t PeekLong(std::uint16_t segment, std::uint16_t offset) {
 
 }  // namespace
 
-void CallInterrupt(std::uint8_t number, Registers& registers) {
+Registers CallInterrupt(std::uint8_t number, Registers registers) {
   const std::uint32_t vector = PeekLong(0, static_cast<std::uint16_t>(number * 4));
   // An empty vector has no handler to call; the registers stay as they were,
   // which every caller reads as "no answer".
-  if (vector == 0) return;
-  DosCallVector(vector, &registers);
+  if (vector != 0) DosCallVector(vector, &registers);
+  return registers;
 }
 
 std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
