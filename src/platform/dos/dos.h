@@ -34,19 +34,21 @@ inline std::uint16_t Offset(const void* pointer) {
   return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
-// The registers of one int 21h call. DS and ES stay the program's segment.
-struct DosRegisters {
-  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0, di = 0;
+// What an int 21h call gives back: 0, or the error code that DOS reported
+// with the carry flag; and AX, CX and DX as DOS left them.
+struct DosAnswer {
+  std::uint16_t error, ax, cx, dx;
 };
 
-// Calls DOS; true when it reports an error (carry set), with the code in AX.
-inline bool CallDos(DosRegisters& r) {
+// Calls DOS with the registers given; DS and ES stay the program's segment.
+inline DosAnswer CallDos(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
+                         std::uint16_t dx = 0, std::uint16_t di = 0) {
   bool carry;
   asm volatile("int $0x21"
-               : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+D"(r.di), "=@ccc"(carry)
+               : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "+D"(di), "=@ccc"(carry)
                :
                : "memory");
-  return carry;
+  return {carry ? ax : std::uint16_t{0}, ax, cx, dx};
 }
 
 void WritePort(std::uint16_t port, std::uint8_t value);

@@ -98,11 +98,9 @@ TextView RawCommandTail() {
 Text ProgramPath() {
   // DOS 3.0 and later put the path after the environment's last entry and a
   // word that counts the strings that follow.
-  dos::DosRegisters version;
-  version.ax = 0x3000;
-  dos::CallDos(version);
+  const std::uint16_t version = dos::CallDos(0x3000).ax;
   const std::uint16_t segment = EnvironmentSegment();
-  if (LowByte(version.ax) < 3 || segment == 0) return Text();
+  if (LowByte(version) < 3 || segment == 0) return Text();
   const std::uint16_t end = EntriesEnd(segment);
   const auto count_at = static_cast<std::uint16_t>(end + 1);
   if (PeekWord(segment, count_at) == 0) return Text();
@@ -165,9 +163,7 @@ Text CodeAddress(const void* return_address) {
 }
 
 void Terminate(std::uint8_t exit_code) {
-  dos::DosRegisters r;
-  r.ax = MakeWord(0x4C, exit_code);
-  dos::CallDos(r);
+  dos::CallDos(MakeWord(0x4C, exit_code));
   __builtin_unreachable();
 }
 
