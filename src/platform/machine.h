@@ -9,12 +9,11 @@
 
 namespace tamrik::platform {
 
-// Loaded into the CPU before the interrupt and stored back after it.
+// The general registers of a software interrupt: loaded into the CPU before
+// it and read back after it. The BIOS services this program calls take and
+// give nothing else, and eight bytes travel in two registers.
 struct Registers {
   std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
-  std::uint16_t bp = 0, si = 0, di = 0;
-  std::uint16_t ds = 0, es = 0;
-  std::uint16_t flags = 0;
 };
 
 constexpr std::uint8_t LowByte(std::uint16_t word) {
@@ -98,7 +97,9 @@ constexpr std::uint16_t CellOffset(unsigned row, unsigned column) {
   return static_cast<std::uint16_t>((row * kScreenColumns + column) * 2);
 }
 
-void CallInterrupt(std::uint8_t number, Registers& registers);
+// Gives back what the handler left in the registers; the caller's other
+// registers, segment registers included, are kept for it.
+Registers CallInterrupt(std::uint8_t number, Registers registers);
 
 std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset);
 std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset);

@@ -10,10 +10,8 @@ bool CursorOn = true;
 namespace {
 
 void SetCursorShape(platform::CursorShape shape) {
-  platform::Registers registers;
-  registers.ax = 0x0100;
-  registers.cx = platform::MakeWord(shape.start, shape.end);
-  platform::CallInterrupt(platform::kVideoBios, registers);
+  platform::CallInterrupt(platform::kVideoBios,
+                          {.ax = 0x0100, .cx = platform::MakeWord(shape.start, shape.end)});
 }
 
 // A two-line underline at the bottom of the character cell.

@@ -8,32 +8,26 @@ std::uint16_t VideoSeg = 0;
 bool SnowWait = false;
 
 std::uint8_t GetVideoMode() {
-  platform::Registers registers;
-  registers.ax = 0x0F00;
-  platform::CallInterrupt(platform::kVideoBios, registers);
-  return platform::LowByte(registers.ax);
+  return platform::LowByte(platform::CallInterrupt(platform::kVideoBios, {.ax = 0x0F00}).ax);
 }
 
 bool HasEgaOrVga() {
   // One record for all three probes: a register that a probe does not set
   // keeps what the previous call left in it, as the adapter returned it.
-  platform::Registers registers;
-
-  registers.ax = 0x1C00;  // VGA: size of the video-state buffer
-  registers.cx = 0x0007;
-  platform::CallInterrupt(platform::kVideoBios, registers);
+  // VGA: size of the video-state buffer.
+  platform::Registers registers =
+      platform::CallInterrupt(platform::kVideoBios, {.ax = 0x1C00, .cx = 0x0007});
   if (platform::LowByte(registers.ax) == 0x1C) return true;
 
   registers.ax = 0x1200;  // VGA: enable video addressing
   platform::SetLowByte(registers.bx, 0x32);
-  platform::CallInterrupt(platform::kVideoBios, registers);
+  registers = platform::CallInterrupt(platform::kVideoBios, registers);
   if (platform::LowByte(registers.ax) == 0x12) return true;
 
   platform::SetHighByte(registers.ax, 0x12);  // EGA: information; AL stays as probe 2 left it
   platform::SetLowByte(registers.bx, 0x10);
   registers.cx = 0xFFFF;
-  platform::CallInterrupt(platform::kVideoBios, registers);
-  return registers.cx != 0xFFFF;
+  return platform::CallInterrupt(platform::kVideoBios, registers).cx != 0xFFFF;
 }
 
 void InitVideo() {

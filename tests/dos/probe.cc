@@ -92,9 +92,7 @@ void Dump(TextView name) {
 }
 
 void CallVideoBios(std::uint16_t ax) {
-  Registers registers;
-  registers.ax = ax;
-  CallInterrupt(kVideoBios, registers);
+  CallInterrupt(kVideoBios, {ax});
 }
 
 void PaintScreen(std::uint8_t attribute) {
@@ -135,10 +133,7 @@ void Info(TextView name) {
 // word in the keyboard buffer, and a call of interrupt 1Bh.
 void PressCtrlBreak() {
   PokeByte(0x40, 0x71, static_cast<std::uint8_t>(PeekByte(0x40, 0x71) | 0x80));
-  Registers registers;
-  registers.ax = 0x0500;  // store a keystroke: CX = 0000h
-  CallInterrupt(0x16, registers);
-  CallInterrupt(0x1B, registers);
+  CallInterrupt(0x1B, CallInterrupt(0x16, {.ax = 0x0500}));  // store a keystroke: CX = 0000h
 }
 
 // The video memory that a graphics or text mode shows: 64 KiB at A000h and
@@ -175,10 +170,7 @@ void Video(TextView name) {
 void TypeAhead() {
   constexpr std::uint16_t kKeys[] = {0x8500, 0x8600, 0x8D00, 0x9100, 0x1E61};
   for (std::uint16_t key : kKeys) {
-    Registers registers;
-    registers.ax = 0x0500;
-    registers.cx = key;
-    CallInterrupt(0x16, registers);
+    CallInterrupt(0x16, {.ax = 0x0500, .cx = key});
   }
 }
 
@@ -191,13 +183,9 @@ void ListKeys(TextView name) {
   Bind(file, name);
   Create(file);
   for (;;) {
-    Registers check;
-    check.ax = 0x1100;
-    CallInterrupt(0x16, check);
-    if ((check.flags & 0x0040) != 0) break;  // zero flag: the buffer is empty
-    Registers read;
-    read.ax = 0x1000;
-    CallInterrupt(0x16, read);
+    // The buffer is empty when its head has caught up with its tail.
+    if (PeekWord(kBiosDataSegment, kBdaKeyHead) == PeekWord(kBiosDataSegment, kBdaKeyTail)) break;
+    const Registers read = CallInterrupt(0x16, {.ax = 0x1000});
     Text word;
     for (int shift = 12; shift >= 0; shift -= 4) word += HexDigit(read.ax >> shift & 0xFu);
     Write(file, word + " ");
@@ -207,10 +195,7 @@ void ListKeys(TextView name) {
 }
 
 void PressCtrlC() {
-  Registers registers;
-  registers.ax = 0x0500;
-  registers.cx = 0x2E03;  // scan code of C, character 03h
-  CallInterrupt(0x16, registers);
+  CallInterrupt(0x16, {.ax = 0x0500, .cx = 0x2E03});  // scan code of C, character 03h
 }
 
 }  // namespace

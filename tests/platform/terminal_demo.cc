@@ -34,10 +34,7 @@ void ProgramEntry() {
     Halt(0);
   }
   const std::uint8_t start = TextAttr();
-  Registers hide_cursor;
-  hide_cursor.ax = 0x0100;
-  hide_cursor.cx = 0x2000;
-  CallInterrupt(0x10, hide_cursor);
+  CallInterrupt(0x10, {.ax = 0x0100, .cx = 0x2000});  // hide the cursor
   SetTextAttr(0x4E);
   ClearToEndOfLine();
   WriteCentred("BAR LINE");

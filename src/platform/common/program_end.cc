@@ -35,8 +35,16 @@ void Halt(std::uint8_t exit_code) {
 void RunTimeError(std::uint8_t code) {
   const Text address = target::CodeAddress(__builtin_return_address(0));
   RunExitProcedures();
-  target::WriteStandardOutput("Runtime error " + PadLeft(IntToText(code), 3, '0') + " at " +
-                              address + ".\r\n");
+  // The number always takes three digits; it is written digit by digit
+  // into the one line rather than through texts of its own.
+  Text line = "Runtime error ";
+  for (unsigned place = 100; place != 0; place /= 10) {
+    line += static_cast<char>('0' + code / place % 10);
+  }
+  line += " at ";
+  line += address;
+  line += ".\r\n";
+  target::WriteStandardOutput(line);
   target::Terminate(code);
 }
 

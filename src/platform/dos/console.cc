@@ -9,8 +9,6 @@
 #include "platform/program_end.h"
 #include "platform/text_attribute.h"
 
-using tamrik::platform::dos::kCarryFlag;
-using tamrik::platform::dos::kZeroFlag;
 using tamrik::platform::dos::PokeByte;
 
 namespace tamrik::platform {
@@ -30,20 +28,9 @@ struct Position {
   std::uint8_t column, row;
 };
 
-Registers Bios(std::uint8_t number, std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
-               std::uint16_t dx = 0) {
-  Registers registers;
-  registers.ax = ax;
-  registers.bx = bx;
-  registers.cx = cx;
-  registers.dx = dx;
-  CallInterrupt(number, registers);
-  return registers;
-}
-
 Registers Video(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
                 std::uint16_t dx = 0) {
-  return Bios(kVideoBios, ax, bx, cx, dx);
+  return CallInterrupt(kVideoBios, {ax, bx, cx, dx});
 }
 
 // The BIOS data area keeps the screen's geometry and the page on display.
@@ -199,7 +186,8 @@ char ReadKey() {
   // A 101-key keyboard's own keys are read with the function that knows
   // them; function 00h would pass over them to a later key.
   const bool enhanced = (PeekByte(kBiosDataSegment, kBdaKeyboardFlags) & kEnhancedKeyboard) != 0;
-  const std::uint16_t key = Bios(kKeyboardBios, enhanced ? 0x1000 : 0x0000).ax;
+  const std::uint16_t function = enhanced ? 0x1000 : 0x0000;
+  const std::uint16_t key = CallInterrupt(kKeyboardBios, {function}).ax;
   // Function 10h gives E0h for the grey keys (arrows, Insert, ...).
   if (LowByte(key) == 0xE0 && HighByte(key) != 0) return '\0';
   return static_cast<char>(LowByte(key));
@@ -221,10 +209,17 @@ void ToneOff() {
 
 void Pause(std::uint16_t milliseconds) {
   const std::uint32_t microseconds = milliseconds * 1000u;
-  const Registers wait =
-      Bios(kSystemBios, 0x8600, 0, static_cast<std::uint16_t>(microseconds >> 16),
-           static_cast<std::uint16_t>(microseconds));
-  if ((wait.flags & kCarryFlag) == 0) return;
+  // The BIOS wait answers through the carry flag alone, which the register
+  // record does not carry, so it is called here directly.
+  std::uint16_t ax = 0x8600;
+  auto high = static_cast<std::uint16_t>(microseconds >> 16);
+  auto low = static_cast<std::uint16_t>(microseconds);
+  bool failed;
+  asm volatile("int %[bios]"
+               : "=@ccc"(failed), "+a"(ax), "+c"(high), "+d"(low)
+               : [bios] "i"(kSystemBios)
+               : "memory");
+  if (!failed) return;
   // Without the BIOS wait, count the timer's ticks of 55 ms.
   const std::uint16_t ticks = static_cast<std::uint16_t>((milliseconds + 54u) / 55u);
   const std::uint16_t start = PeekWord(kBiosDataSegment, kBdaTimerTicks);

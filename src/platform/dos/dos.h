@@ -13,12 +13,6 @@ static_assert(offsetof(tamrik::platform::Registers, ax) == 0);
 static_assert(offsetof(tamrik::platform::Registers, bx) == 2);
 static_assert(offsetof(tamrik::platform::Registers, cx) == 4);
 static_assert(offsetof(tamrik::platform::Registers, dx) == 6);
-static_assert(offsetof(tamrik::platform::Registers, bp) == 8);
-static_assert(offsetof(tamrik::platform::Registers, si) == 10);
-static_assert(offsetof(tamrik::platform::Registers, di) == 12);
-static_assert(offsetof(tamrik::platform::Registers, ds) == 14);
-static_assert(offsetof(tamrik::platform::Registers, es) == 16);
-static_assert(offsetof(tamrik::platform::Registers, flags) == 18);
 
 extern "C" {
 // The C++ side of the start-up (main.cc); it runs the program and never
@@ -40,24 +34,22 @@ inline std::uint16_t Offset(const void* pointer) {
   return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
-// The registers of one int 21h call. DS and ES stay the program's segment.
-struct DosRegisters {
-  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0, di = 0;
+// What an int 21h call gives back: 0, or the error code that DOS reported
+// with the carry flag; and AX, CX and DX as DOS left them.
+struct DosAnswer {
+  std::uint16_t error, ax, cx, dx;
 };
 
-// Calls DOS; true when it reports an error (carry set), with the code in AX.
-inline bool CallDos(DosRegisters& r) {
+// Calls DOS with the registers given; DS and ES stay the program's segment.
+inline DosAnswer CallDos(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
+                         std::uint16_t dx = 0, std::uint16_t di = 0) {
   bool carry;
   asm volatile("int $0x21"
-               : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+D"(r.di), "=@ccc"(carry)
+               : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "+D"(di), "=@ccc"(carry)
                :
                : "memory");
-  return carry;
+  return {carry ? ax : std::uint16_t{0}, ax, cx, dx};
 }
-
-// Bits of the flags register as an interrupt handler leaves it.
-inline constexpr std::uint16_t kCarryFlag = 0x0001;
-inline constexpr std::uint16_t kZeroFlag = 0x0040;
 
 void WritePort(std::uint16_t port, std::uint8_t value);
 // A byte store for the DOS platform's own bookkeeping in the BIOS data area;

@@ -23,49 +23,42 @@ constexpr std::uint16_t kStandardOutput = 1;
 constexpr std::uint16_t kReadOnly = 0x01;
 constexpr std::uint16_t kDirectory = 0x10;
 
-// A DOS name as the zero-terminated string that int 21h takes.
-struct AsciiZ {
-  explicit AsciiZ(TextView name) {
-    __builtin_memcpy(chars, name.Chars(), name.Length());
-    chars[name.Length()] = '\0';
-  }
-  char chars[kMaxTextLength + 1];
-};
+// DOS names as the zero-terminated strings that int 21h takes, in fixed
+// places rather than on the stack: no call here keeps one past its return,
+// and only a rename needs two at once.
+char first_path[kMaxTextLength + 1];
+char second_path[kMaxTextLength + 1];
+
+// Copies `name` into `path` with its closing zero; gives back the offset
+// that DX or DI takes.
+std::uint16_t ZeroTerminated(TextView name, char* path) {
+  __builtin_memcpy(path, name.Chars(), name.Length());
+  path[name.Length()] = '\0';
+  return dos::Offset(path);
+}
+
+// Calls DOS function `ax` on the file `name` (DS:DX), with CX = 0: for the
+// calls that make or change a file, no attributes, an ordinary file.
+dos::DosAnswer CallOnName(std::uint16_t ax, TextView name) {
+  return dos::CallDos(ax, 0, 0, ZeroTerminated(name, first_path));
+}
 
 // Writes `count` bytes to a DOS handle; DOS writing fewer means the disk is full.
 std::uint16_t WriteHandle(std::uint16_t handle, const char* bytes, unsigned count) {
   // DOS takes a write of nothing as "cut the file here".
   if (count == 0) return 0;
-  dos::DosRegisters r;
-  r.ax = 0x4000;
-  r.bx = handle;
-  r.cx = static_cast<std::uint16_t>(count);
-  r.dx = dos::Offset(bytes);
-  if (dos::CallDos(r)) return r.ax;
-  return r.ax < count ? kDiskFull : 0;
+  const dos::DosAnswer written =
+      dos::CallDos(0x4000, handle, static_cast<std::uint16_t>(count), dos::Offset(bytes));
+  if (written.error != 0) return written.error;
+  return written.ax < count ? kDiskFull : 0;
 }
 
 std::uint16_t Delete(TextView name) {
-  const AsciiZ path(name);
-  dos::DosRegisters r;
-  r.ax = 0x4100;
-  r.dx = dos::Offset(path.chars);
-  return dos::CallDos(r) ? r.ax : 0;
-}
-
-// The attributes of the file or directory `name`, or DOS's error code.
-std::uint16_t Attributes(TextView name, std::uint16_t& attributes) {
-  const AsciiZ path(name);
-  dos::DosRegisters r;
-  r.ax = 0x4300;
-  r.dx = dos::Offset(path.chars);
-  if (dos::CallDos(r)) return r.ax;
-  attributes = r.cx;
-  return 0;
+  return CallOnName(0x4100, name).error;
 }
 
 // The name with its extension, if any, turned into "$$$".
-Text TemporaryName(TextView name) {
+void MakeTemporaryName(TextView name, Text& temporary) {
   unsigned end = name.Length();
   for (unsigned i = name.Length(); i > 0; --i) {
     const char c = name[i - 1];
@@ -75,7 +68,8 @@ Text TemporaryName(TextView name) {
       break;
     }
   }
-  return name.First(end) + ".$$$";
+  temporary = name.First(end);
+  temporary += ".$$$";
 }
 
 }  // namespace
@@ -97,37 +91,29 @@ std::uint16_t RawPlace(TextView dos_name, Text& place) {
 }
 
 std::uint16_t RawCheckReplace(TextView dos_name) {
-  std::uint16_t attributes = 0;
-  const std::uint16_t code = Attributes(dos_name, attributes);
+  const dos::DosAnswer attributes = CallOnName(0x4300, dos_name);
   // No such file is the usual case; a missing directory is DOS's code 3.
-  if (code != 0) return code == kFileNotFound ? 0 : code;
-  return (attributes & (kReadOnly | kDirectory)) != 0 ? kAccessDenied : 0;
+  if (attributes.error != 0) return attributes.error == kFileNotFound ? 0 : attributes.error;
+  return (attributes.cx & (kReadOnly | kDirectory)) != 0 ? kAccessDenied : 0;
 }
 
 std::uint16_t RawCreateBeside(TextView dos_name, Text& temporary, int& handle) {
-  temporary = TemporaryName(dos_name);
-  const AsciiZ path(temporary);
+  MakeTemporaryName(dos_name, temporary);
   // A temporary file that an ended run left behind may be read-only, hidden
   // or system, which the create call would refuse or keep: it is cleared of
   // its attributes and removed first. A directory of that name stays, and
   // the run cannot go on.
-  std::uint16_t attributes = 0;
-  if (Attributes(temporary, attributes) == 0) {
-    if ((attributes & kDirectory) != 0) return kAccessDenied;
-    dos::DosRegisters clear;
-    clear.ax = 0x4301;
-    clear.cx = 0;
-    clear.dx = dos::Offset(path.chars);
-    if (dos::CallDos(clear)) return clear.ax;
+  const dos::DosAnswer left_behind = CallOnName(0x4300, temporary);
+  if (left_behind.error == 0) {
+    if ((left_behind.cx & kDirectory) != 0) return kAccessDenied;
+    const std::uint16_t cleared = CallOnName(0x4301, temporary).error;
+    if (cleared != 0) return cleared;
     const std::uint16_t deleted = Delete(temporary);
     if (deleted != 0) return deleted;
   }
-  dos::DosRegisters r;
-  r.ax = 0x3C00;
-  r.cx = 0;  // no attributes: an ordinary file
-  r.dx = dos::Offset(path.chars);
-  if (dos::CallDos(r)) return r.ax;
-  handle = r.ax;
+  const dos::DosAnswer created = CallOnName(0x3C00, temporary);
+  if (created.error != 0) return created.error;
+  handle = created.ax;
   return 0;
 }
 
@@ -136,22 +122,16 @@ std::uint16_t RawWrite(int handle, const char* bytes, unsigned count) {
 }
 
 std::uint16_t RawClose(int handle) {
-  dos::DosRegisters r;
-  r.ax = 0x3E00;
-  r.bx = static_cast<std::uint16_t>(handle);
-  return dos::CallDos(r) ? r.ax : 0;
+  return dos::CallDos(0x3E00, static_cast<std::uint16_t>(handle)).error;
 }
 
 std::uint16_t RawReplace(TextView temporary, TextView dos_name) {
   const std::uint16_t deleted = Delete(dos_name);
   if (deleted != 0 && deleted != kFileNotFound) return deleted;
-  const AsciiZ from(temporary);
-  const AsciiZ to(dos_name);
-  dos::DosRegisters r;
-  r.ax = 0x5600;
-  r.dx = dos::Offset(from.chars);
-  r.di = dos::Offset(to.chars);  // ES is the program's segment
-  return dos::CallDos(r) ? r.ax : 0;
+  // ES:DI, the new name, is in the program's segment too.
+  return dos::CallDos(0x5600, 0, 0, ZeroTerminated(temporary, first_path),
+                      ZeroTerminated(dos_name, second_path))
+      .error;
 }
 
 void RawDelete(TextView temporary) {

@@ -8,48 +8,85 @@ namespace tamrik::platform {
 
 namespace {
 
+// Far memory is reached through FS, which the compiler never uses itself, so
+// FS keeps the segment loaded into it until the access that follows. A
+// constant segment is pushed and popped (four bytes), and a constant offset
+// becomes an absolute 16-bit address: nearly every far access of this
+// program names a fixed place, so each is a few bytes where a call would
+// cost more.
+[[gnu::always_inline]] inline void LoadFs(std::uint16_t segment) {
+  if (__builtin_constant_p(segment)) {
+    asm volatile("pushw %0\n\tpopw %%fs" : : "i"(segment) : "memory");
+  } else {
+    asm volatile("mov %w0, %%fs" : : "r"(segment) : "memory");
+  }
+}
+
 std::uint32_t PeekLong(std::uint16_t segment, std::uint16_t offset) {
+  LoadFs(segment);
   std::uint32_t value;
-  asm volatile("mov %w1, %%fs\n\tmovl %%fs:(%2), %0"
+  asm volatile("movl %%fs:(%1), %0"
                : "=r"(value)
-               : "r"(segment), "r"(static_cast<std::uint32_t>(offset))
+               : "r"(static_cast<std::uint32_t>(offset))
                : "memory");
   return value;
 }
 
 }  // namespace
 
-void CallInterrupt(std::uint8_t number, Registers& registers) {
+// The far accesses are defined out of line, as on every target, yet asked to
+// be copied into each caller, where a fixed segment and offset become
+// immediates; link-time optimisation does so. GCC cannot know that when it
+// compiles this file alone, and would warn that they might not be inlinable.
+#pragma GCC diagnostic ignored "-Wattributes"
+
+Registers CallInterrupt(std::uint8_t number, Registers registers) {
   const std::uint32_t vector = PeekLong(0, static_cast<std::uint16_t>(number * 4));
   // An empty vector has no handler to call; the registers stay as they were,
   // which every caller reads as "no answer".
-  if (vector == 0) return;
-  DosCallVector(vector, &registers);
+  if (vector != 0) DosCallVector(vector, &registers);
+  return registers;
 }
 
-std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
+[[gnu::always_inline]] std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
+  LoadFs(segment);
   std::uint8_t value;
-  asm volatile("mov %w1, %%fs\n\tmovb %%fs:(%2), %0"
-               : "=q"(value)
-               : "r"(segment), "r"(static_cast<std::uint32_t>(offset))
-               : "memory");
+  if (__builtin_constant_p(offset)) {
+    asm volatile("movb %%fs:%c1, %0" : "=q"(value) : "i"(offset) : "memory");
+  } else {
+    asm volatile("movb %%fs:(%1), %0"
+                 : "=q"(value)
+                 : "r"(static_cast<std::uint32_t>(offset))
+                 : "memory");
+  }
   return value;
 }
 
-std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
+[[gnu::always_inline]] std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
+  LoadFs(segment);
   std::uint16_t value;
-  asm volatile("mov %w1, %%fs\n\tmovw %%fs:(%2), %0"
-               : "=r"(value)
-               : "r"(segment), "r"(static_cast<std::uint32_t>(offset))
-               : "memory");
+  if (__builtin_constant_p(offset)) {
+    asm volatile("movw %%fs:%c1, %0" : "=r"(value) : "i"(offset) : "memory");
+  } else {
+    asm volatile("movw %%fs:(%1), %0"
+                 : "=r"(value)
+                 : "r"(static_cast<std::uint32_t>(offset))
+                 : "memory");
+  }
   return value;
 }
 
-void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
-  asm volatile("mov %w0, %%fs\n\tmovw %2, %%fs:(%1)"
-               :
-               : "r"(segment), "r"(static_cast<std::uint32_t>(offset)), "r"(value)
-               : "memory");
+[[gnu::always_inline]] void PokeWord(std::uint16_t segment, std::uint16_t offset,
+                                     std::uint16_t value) {
+  LoadFs(segment);
+  if (__builtin_constant_p(offset)) {
+    asm volatile("movw %1, %%fs:%c0" : : "i"(offset), "r"(value) : "memory");
+  } else {
+    asm volatile("movw %1, %%fs:(%0)"
+                 :
+                 : "r"(static_cast<std::uint32_t>(offset)), "r"(value)
+                 : "memory");
+  }
 }
 
 std::uint8_t ReadPort(std::uint16_t port) {
@@ -67,11 +104,17 @@ void EnableInterrupts() {
 
 namespace dos {
 
-void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
-  asm volatile("mov %w0, %%fs\n\tmovb %2, %%fs:(%1)"
-               :
-               : "r"(segment), "r"(static_cast<std::uint32_t>(offset)), "q"(value)
-               : "memory");
+[[gnu::always_inline]] void PokeByte(std::uint16_t segment, std::uint16_t offset,
+                                     std::uint8_t value) {
+  LoadFs(segment);
+  if (__builtin_constant_p(offset)) {
+    asm volatile("movb %1, %%fs:%c0" : : "i"(offset), "q"(value) : "memory");
+  } else {
+    asm volatile("movb %1, %%fs:(%0)"
+                 :
+                 : "r"(static_cast<std::uint32_t>(offset)), "q"(value)
+                 : "memory");
+  }
 }
 
 void WritePort(std::uint16_t port, std::uint8_t value) {

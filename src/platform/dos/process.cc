@@ -33,14 +33,6 @@ std::uint16_t CodeSegment() {
   return segment;
 }
 
-void SetVector(std::uint8_t number, std::uint32_t vector) {
-  const auto offset = static_cast<std::uint16_t>(number * 4);
-  DisableInterrupts();
-  PokeWord(0, offset, static_cast<std::uint16_t>(vector));
-  PokeWord(0, static_cast<std::uint16_t>(offset + 2), static_cast<std::uint16_t>(vector >> 16));
-  EnableInterrupts();
-}
-
 std::uint16_t EnvironmentSegment() {
   return __psp_environment_segment;
 }
@@ -84,9 +76,12 @@ void CopyRawTail() {
 void InstallBreakHandler() {
   // DOS puts this vector back from the PSP when the program ends, however it
   // ends, so it needs no undoing.
-  const std::uint32_t handler = static_cast<std::uint32_t>(CodeSegment()) << 16 |
-                                Offset(reinterpret_cast<const void*>(&DosBreakHandler));
-  SetVector(kDosBreak, handler);
+  // The vector's offset word, then its segment, with no interrupt between.
+  constexpr auto kVector = static_cast<std::uint16_t>(kDosBreak * 4);
+  DisableInterrupts();
+  PokeWord(0, kVector, Offset(reinterpret_cast<const void*>(&DosBreakHandler)));
+  PokeWord(0, kVector + 2, CodeSegment());
+  EnableInterrupts();
 }
 
 }  // namespace dos
@@ -98,11 +93,9 @@ TextView RawCommandTail() {
 Text ProgramPath() {
   // DOS 3.0 and later put the path after the environment's last entry and a
   // word that counts the strings that follow.
-  dos::DosRegisters version;
-  version.ax = 0x3000;
-  dos::CallDos(version);
+  const std::uint16_t version = dos::CallDos(0x3000).ax;
   const std::uint16_t segment = EnvironmentSegment();
-  if (LowByte(version.ax) < 3 || segment == 0) return Text();
+  if (LowByte(version) < 3 || segment == 0) return Text();
   const std::uint16_t end = EntriesEnd(segment);
   const auto count_at = static_cast<std::uint16_t>(end + 1);
   if (PeekWord(segment, count_at) == 0) return Text();
@@ -165,9 +158,7 @@ Text CodeAddress(const void* return_address) {
 }
 
 void Terminate(std::uint8_t exit_code) {
-  dos::DosRegisters r;
-  r.ax = MakeWord(0x4C, exit_code);
-  dos::CallDos(r);
+  dos::CallDos(MakeWord(0x4C, exit_code));
   __builtin_unreachable();
 }
 

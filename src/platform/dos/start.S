@@ -91,9 +91,11 @@ DosBreakHandler:
 
 // void DosCallVector(uint32_t vector, Registers* registers), regparm(2).
 // Calls the far address `vector` as an interrupt handler (flags pushed, then
-// a far call), with the registers loaded from the record and stored back into
-// it afterwards. The offsets below follow platform::Registers in machine.h,
-// one word per field in its order; change both together.
+// a far call), with AX, BX, CX and DX loaded from the record and stored back
+// into it afterwards; SI, DI and BP go in as zero. The offsets below follow
+// platform::Registers in machine.h, one word per field in its order; change
+// both together. Every other register is saved around the call: some video
+// BIOSes lose BP or DS when they scroll.
   .globl DosCallVector
 DosCallVector:
   pushl %ebp
@@ -109,32 +111,22 @@ DosCallVector:
   mov 0(%bx), %ax
   mov 4(%bx), %cx
   mov 6(%bx), %dx
-  mov 8(%bx), %bp
-  mov 10(%bx), %si
-  mov 12(%bx), %di
-  mov 16(%bx), %es
-  pushw 14(%bx)
   mov 2(%bx), %bx
-  pop %ds
+  xor %si, %si
+  xor %di, %di
+  xor %bp, %bp
 
   pushf
   lcall *%cs:vector
 
   // The handler may have changed DS, so the record is reached through CS,
   // which in this program is the same segment.
-  pushf
   push %bx
   mov %cs:record, %bx
   popw %cs:2(%bx)
   mov %ax, %cs:0(%bx)
   mov %cx, %cs:4(%bx)
   mov %dx, %cs:6(%bx)
-  mov %bp, %cs:8(%bx)
-  mov %si, %cs:10(%bx)
-  mov %di, %cs:12(%bx)
-  mov %ds, %cs:14(%bx)
-  mov %es, %cs:16(%bx)
-  popw %cs:18(%bx)
 
   pop %es
   pop %ds

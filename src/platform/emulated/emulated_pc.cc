@@ -221,7 +221,7 @@ void LogPoke(EventKind kind, std::uint16_t segment, std::uint16_t offset, std::u
 
 }  // namespace
 
-void CallInterrupt(std::uint8_t number, Registers& registers) {
+Registers CallInterrupt(std::uint8_t number, Registers registers) {
   Event event;
   event.kind = EventKind::kInterrupt;
   event.interrupt = number;
@@ -230,6 +230,7 @@ void CallInterrupt(std::uint8_t number, Registers& registers) {
   if (number == kMouseDriver) emulated::MouseDriver(Pc(), registers);
   event.after = registers;
   emulated::LogEvent(event);
+  return registers;
 }
 
 std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
