@@ -8,11 +8,12 @@
 
 #include "platform/machine.h"
 
-// DosCallVector in start.S loads and stores the record by these offsets.
+// DosInterrupt in start.S finds each register at this place in EAX or EDX.
 static_assert(offsetof(tamrik::platform::Registers, ax) == 0);
 static_assert(offsetof(tamrik::platform::Registers, bx) == 2);
 static_assert(offsetof(tamrik::platform::Registers, cx) == 4);
 static_assert(offsetof(tamrik::platform::Registers, dx) == 6);
+static_assert(sizeof(tamrik::platform::Registers) == 8);
 
 extern "C" {
 // The C++ side of the start-up (main.cc); it runs the program and never
@@ -21,9 +22,10 @@ extern "C" {
 // Raised by DosBreakHandler when DOS notices Ctrl-C or Ctrl-Break.
 extern volatile std::uint8_t DosBreakFlag;
 void DosBreakHandler();
-// Calls the handler at far address `vector` the way INT does.
-__attribute__((regparm(2))) void DosCallVector(std::uint32_t vector,
-                                               tamrik::platform::Registers* registers);
+// Calls the handler of interrupt `number` through its vector; an empty
+// vector gives the registers back as they were.
+__attribute__((regparm(3))) tamrik::platform::Registers DosInterrupt(
+    tamrik::platform::Registers registers, std::uint8_t number);
 }
 
 namespace tamrik::platform::dos {
