@@ -43,13 +43,31 @@ struct DosAnswer {
 };
 
 // Calls DOS with the registers given; DS and ES stay the program's segment.
-inline DosAnswer CallDos(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
-                         std::uint16_t dx = 0, std::uint16_t di = 0) {
+// Each form loads only the registers that its services read, and the others
+// go in as they happen to be.
+inline DosAnswer CallDos(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx, std::uint16_t dx) {
   bool carry;
   asm volatile("int $0x21"
-               : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "+D"(di), "=@ccc"(carry)
+               : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "=@ccc"(carry)
                :
                : "memory");
+  return {carry ? ax : std::uint16_t{0}, ax, cx, dx};
+}
+// The services that read AX alone.
+inline DosAnswer CallDos(std::uint16_t ax) {
+  bool carry;
+  std::uint16_t cx, dx;
+  asm volatile("int $0x21" : "+a"(ax), "=c"(cx), "=d"(dx), "=@ccc"(carry) : : "bx", "memory");
+  return {carry ? ax : std::uint16_t{0}, ax, cx, dx};
+}
+// The services that take two names, at DS:DX and ES:DI.
+inline DosAnswer CallDosOnTwoNames(std::uint16_t ax, std::uint16_t dx, std::uint16_t di) {
+  bool carry;
+  std::uint16_t cx;
+  asm volatile("int $0x21"
+               : "+a"(ax), "=c"(cx), "+d"(dx), "+D"(di), "=@ccc"(carry)
+               :
+               : "bx", "memory");
   return {carry ? ax : std::uint16_t{0}, ax, cx, dx};
 }
 

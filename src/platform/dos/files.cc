@@ -122,15 +122,15 @@ std::uint16_t RawWrite(int handle, const char* bytes, unsigned count) {
 }
 
 std::uint16_t RawClose(int handle) {
-  return dos::CallDos(0x3E00, static_cast<std::uint16_t>(handle)).error;
+  return dos::CallDos(0x3E00, static_cast<std::uint16_t>(handle), 0, 0).error;
 }
 
 std::uint16_t RawReplace(TextView temporary, TextView dos_name) {
   const std::uint16_t deleted = Delete(dos_name);
   if (deleted != 0 && deleted != kFileNotFound) return deleted;
   // ES:DI, the new name, is in the program's segment too.
-  return dos::CallDos(0x5600, 0, 0, ZeroTerminated(temporary, first_path),
-                      ZeroTerminated(dos_name, second_path))
+  return dos::CallDosOnTwoNames(0x5600, ZeroTerminated(temporary, first_path),
+                                ZeroTerminated(dos_name, second_path))
       .error;
 }
 
