@@ -47,10 +47,7 @@ struct DosAnswer {
 // go in as they happen to be.
 inline DosAnswer CallDos(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx, std::uint16_t dx) {
   bool carry;
-  asm volatile("int $0x21"
-               : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "=@ccc"(carry)
-               :
-               : "memory");
+  asm volatile("int $0x21" : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "=@ccc"(carry) : : "memory");
   return {carry ? ax : std::uint16_t{0}, ax, cx, dx};
 }
 // The services that read AX alone.

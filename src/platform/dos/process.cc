@@ -54,12 +54,12 @@ Text ReadZeroTerminated(std::uint16_t segment, std::uint16_t at) {
   return text;
 }
 
-char HexDigit(unsigned value) {
-  return static_cast<char>(value < 10 ? '0' + value : 'A' + value - 10);
-}
-
-void AppendHex(Text& text, std::uint16_t value) {
-  for (int shift = 12; shift >= 0; shift -= 4) text.Append(HexDigit(value >> shift & 0xFu));
+// Writes `value` as four hexadecimal digits ending before `end`.
+void PutHex(char* end, std::uint16_t value) {
+  for (int i = 0; i < 4; ++i, value >>= 4) {
+    const unsigned digit = value & 0xFu;
+    *--end = static_cast<char>(digit < 10 ? '0' + digit : 'A' + digit - 10);
+  }
 }
 
 }  // namespace
@@ -149,12 +149,10 @@ bool EnvironmentValue(TextView prefix, Text& value) {
   return false;
 }
 
-Text CodeAddress(const void* return_address) {
-  Text address;
-  AppendHex(address, CodeSegment());
-  address.Append(':');
-  AppendHex(address, dos::Offset(return_address));
-  return address;
+void CodeAddress(const void* return_address, char* address) {
+  PutHex(address + 4, CodeSegment());
+  address[4] = ':';
+  PutHex(address + 9, dos::Offset(return_address));
 }
 
 void Terminate(std::uint8_t exit_code) {
