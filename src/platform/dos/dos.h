@@ -21,7 +21,6 @@ extern "C" {
 [[noreturn]] void DosMain();
 // Raised by DosBreakHandler when DOS notices Ctrl-C or Ctrl-Break.
 extern volatile std::uint8_t DosBreakFlag;
-void DosBreakHandler();
 // Calls the handler of interrupt `number` through its vector; an empty
 // vector gives the registers back as they were.
 __attribute__((regparm(3))) tamrik::platform::Registers DosInterrupt(
@@ -77,8 +76,5 @@ void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
 void CopyRawTail();
 // Settles the video mode and the console's attribute; called once at start-up.
 void InitConsole();
-// Hooks DOS's Ctrl-C interrupt (23h), so that DOS never ends the program
-// behind the exit procedures' back.
-void InstallBreakHandler();
 
 }  // namespace tamrik::platform::dos

@@ -1,7 +1,7 @@
 // What the program gets from DOS and gives back: the PSP's command tail and
 // environment, the room in the parent's environment, the program file's
-// path, the Ctrl-C hook, the code address of a run-time error, and the exit
-// through int 21h function 4Ch. The entry itself is main.cc.
+// path, the code address of a run-time error, and the exit through int 21h
+// function 4Ch. The entry itself is main.cc; start.S hooks Ctrl-C.
 #include "platform/command_line.h"
 #include "platform/common/target.h"
 #include "platform/dos/dos.h"
@@ -17,8 +17,6 @@ extern "C" const char __psp_command_tail[128];
 namespace tamrik::platform {
 
 namespace {
-
-constexpr std::uint8_t kDosBreak = 0x23;
 
 // The command tail is copied at start-up: DOS also uses that part of the PSP
 // as the default transfer area, which some file services overwrite.
@@ -71,17 +69,6 @@ void CopyRawTail() {
   given_tail_length = length;
   raw_tail_length = length < sizeof raw_tail ? length : sizeof raw_tail;
   for (unsigned i = 0; i < raw_tail_length; ++i) raw_tail[i] = __psp_command_tail[i + 1];
-}
-
-void InstallBreakHandler() {
-  // DOS puts this vector back from the PSP when the program ends, however it
-  // ends, so it needs no undoing.
-  // The vector's offset word, then its segment, with no interrupt between.
-  constexpr auto kVector = static_cast<std::uint16_t>(kDosBreak * 4);
-  DisableInterrupts();
-  PokeWord(0, kVector, Offset(reinterpret_cast<const void*>(&DosBreakHandler)));
-  PokeWord(0, kVector + 2, CodeSegment());
-  EnableInterrupts();
 }
 
 }  // namespace dos

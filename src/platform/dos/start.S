@@ -75,6 +75,12 @@ DosCpuChecked:
   add $4, %si
   jmp 1b
 2:
+  // DOS's Ctrl-C exit (interrupt 23h) is hooked, so that DOS never ends the
+  // program behind the exit procedures' back. DOS puts the vector back from
+  // the PSP when the program ends, however it ends.
+  mov $0x2523, %ax
+  mov $DosBreakHandler, %dx
+  int $0x21
   calll DosMain
   // DosMain ends the program; it never comes back here.
   hlt
