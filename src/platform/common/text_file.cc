@@ -80,9 +80,12 @@ bool Usable(TextFile& file, OnFailure on_failure) {
 
 void Bind(TextFile& file, TextView name) {
   if (file.open) Abandon(file);
-  file.name = name;
-  file.place = {};
-  file.temporary = {};
+  // Cleared and appended to: an assignment would build the text in a
+  // temporary first and copy all of it.
+  file.name.Clear();
+  file.name += name;
+  file.place.Clear();
+  file.temporary.Clear();
   file.has_handle = false;
   file.dead = false;
   file.used = 0;

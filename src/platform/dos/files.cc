@@ -57,7 +57,9 @@ std::uint16_t Delete(TextView name) {
   return CallOnName(0x4100, name).error;
 }
 
-// The name with its extension, if any, turned into "$$$".
+// The name with its extension, if any, turned into "$$$". The texts here
+// are cleared and appended to: an assignment would build a temporary text
+// first and copy all of it.
 void MakeTemporaryName(TextView name, Text& temporary) {
   unsigned end = name.Length();
   for (unsigned i = name.Length(); i > 0; --i) {
@@ -68,7 +70,8 @@ void MakeTemporaryName(TextView name, Text& temporary) {
       break;
     }
   }
-  temporary = name.First(end);
+  temporary.Clear();
+  temporary += name.First(end);
   temporary += ".$$$";
 }
 
@@ -86,7 +89,8 @@ namespace target {
 
 // The system reads DOS names itself.
 std::uint16_t RawPlace(TextView dos_name, Text& place) {
-  place = dos_name;
+  place.Clear();
+  place += dos_name;
   return 0;
 }
 
