@@ -68,7 +68,8 @@ void CopyRawTail() {
   const auto length = static_cast<std::uint8_t>(__psp_command_tail[0]);
   given_tail_length = length;
   raw_tail_length = length < sizeof raw_tail ? length : sizeof raw_tail;
-  for (unsigned i = 0; i < raw_tail_length; ++i) raw_tail[i] = __psp_command_tail[i + 1];
+  // The whole field in one block copy; what lies past the length is never read.
+  __builtin_memcpy(raw_tail, __psp_command_tail + 1, sizeof raw_tail);
 }
 
 }  // namespace dos
