@@ -61,9 +61,13 @@ void SetCursor(Position at) {
   Video(0x0200, PageInBh(), 0, MakeWord(at.row, at.column));
 }
 
-void NextRow(Position& at) {
-  if (at.row + 1 < Rows()) {
-    ++at.row;
+// Where WriteConsole writes next; a fixed place rather than a local, which
+// each access would reach through the stack pointer.
+Position write_at;
+
+void NextRow() {
+  if (write_at.row + 1 < Rows()) {
+    ++write_at.row;
   } else {
     Video(0x0601, AttributeInBh(), 0, BottomRight());
   }
@@ -123,24 +127,24 @@ void AnswerOnStandardOutput() {}
 void WriteConsole(TextView text) {
   CheckBreak();
   ShowTextScreen();
-  Position at = GetCursor();
+  write_at = GetCursor();
   for (unsigned i = 0; i < text.Length(); ++i) {
     const char c = text[i];
     if (c == '\r') {
-      at.column = 0;
+      write_at.column = 0;
     } else if (c == '\n') {
-      NextRow(at);
+      NextRow();
     } else {
-      SetCursor(at);
+      SetCursor(write_at);
       Video(MakeWord(0x09, static_cast<std::uint8_t>(c)),
             MakeWord(PeekByte(kBiosDataSegment, kBdaActivePage), attribute), 1);
-      if (++at.column >= Columns()) {
-        at.column = 0;
-        NextRow(at);
+      if (++write_at.column >= Columns()) {
+        write_at.column = 0;
+        NextRow();
       }
     }
   }
-  SetCursor(at);
+  SetCursor(write_at);
 }
 
 void WriteConsoleLineEnd() {
