@@ -33,7 +33,9 @@ bool Blocked() {
   return code_waiting;
 }
 
-void Unchain(TextFile& file) {
+// One copy for Close and Abandon: in the DOS program a copy in each costs
+// more than the call.
+[[gnu::noinline]] void Unchain(TextFile& file) {
   for (TextFile** link = &open_files; *link != nullptr; link = &(*link)->next_open) {
     if (*link == &file) {
       *link = file.next_open;

@@ -125,6 +125,7 @@ std::uint16_t RawWrite(int handle, const char* bytes, unsigned count) {
   return WriteHandle(static_cast<std::uint16_t>(handle), bytes, count);
 }
 
+// One copy, which three paths of the text files reach.
 [[gnu::noinline]] std::uint16_t RawClose(int handle) {
   return dos::CallDos(0x3E00, static_cast<std::uint16_t>(handle), 0, 0).error;
 }
