@@ -20,8 +20,8 @@ bool code_waiting = false;
 TextFile* open_files = nullptr;
 
 // Records the outcome of one operation; a failure either ends the run or
-// is kept, as the caller asked.
-void Report(std::uint16_t code, OnFailure on_failure) {
+// is kept, as the caller asked. Every operation calls the one copy.
+[[gnu::noinline]] void Report(std::uint16_t code, OnFailure on_failure) {
   if (code == 0) return;
   if (on_failure == OnFailure::kStop) RunTimeError(static_cast<std::uint8_t>(code));
   LastIoCode = static_cast<std::int16_t>(code);
@@ -63,7 +63,8 @@ void Fail(TextFile& file, std::uint16_t code, OnFailure on_failure) {
   Report(code, on_failure);
 }
 
-std::uint16_t EmptyBuffer(TextFile& file) {
+// One copy for Write and Close, for the same reason as Unchain.
+[[gnu::noinline]] std::uint16_t EmptyBuffer(TextFile& file) {
   if (file.used == 0) return 0;
   const unsigned count = file.used;
   file.used = 0;
