@@ -9,7 +9,7 @@
 #include "platform/program_end.h"
 #include "platform/text_attribute.h"
 
-using tamrik::platform::dos::PokeByte;
+using tamrik::platform::dos::AndByte;
 
 namespace tamrik::platform {
 
@@ -96,7 +96,7 @@ bool BreakPressed() {
 void CheckBreak() {
   if (!BreakPressed()) return;
   DosBreakFlag = 0;
-  PokeByte(kBiosDataSegment, kBdaBreakFlag, PeekByte(kBiosDataSegment, kBdaBreakFlag) & 0x7F);
+  AndByte(kBiosDataSegment, kBdaBreakFlag, 0x7F);
   DisableInterrupts();
   PokeWord(kBiosDataSegment, kBdaKeyHead, PeekWord(kBiosDataSegment, kBdaKeyTail));
   EnableInterrupts();
@@ -235,7 +235,7 @@ namespace dos {
 
 void InitConsole() {
   // A Ctrl-Break pressed before the program started is not the program's.
-  PokeByte(kBiosDataSegment, kBdaBreakFlag, PeekByte(kBiosDataSegment, kBdaBreakFlag) & 0x7F);
+  AndByte(kBiosDataSegment, kBdaBreakFlag, 0x7F);
   const std::uint8_t mode = LowByte(Video(0x0F00).ax) & 0x7F;  // bit 7: memory was not cleared
   if (mode > kColour80Mode && mode != kMonochromeMode) {
     // What mode 3 will have: a cleared screen of 25 rows.

@@ -68,9 +68,11 @@ inline DosAnswer CallDosOnTwoNames(std::uint16_t ax, std::uint16_t dx, std::uint
 }
 
 void WritePort(std::uint16_t port, std::uint8_t value);
-// A byte store for the DOS platform's own bookkeeping in the BIOS data area;
-// the program's screen writes go through machine.h's PokeWord.
+// Byte stores for the DOS platform's own bookkeeping in the BIOS data area;
+// the program's screen writes go through machine.h's PokeWord. AndByte keeps
+// only the bits of `mask`, in one instruction.
 void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
+void AndByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t mask);
 
 // Keeps the PSP's command tail before anything can overwrite it.
 void CopyRawTail();

@@ -105,6 +105,19 @@ namespace dos {
   }
 }
 
+[[gnu::always_inline]] void AndByte(std::uint16_t segment, std::uint16_t offset,
+                                    std::uint8_t mask) {
+  LoadFs(segment);
+  if (__builtin_constant_p(offset)) {
+    asm volatile("andb %1, %%fs:%c0" : : "i"(offset), "qi"(mask) : "memory");
+  } else {
+    asm volatile("andb %1, %%fs:(%0)"
+                 :
+                 : "r"(static_cast<std::uint32_t>(offset)), "qi"(mask)
+                 : "memory");
+  }
+}
+
 void WritePort(std::uint16_t port, std::uint8_t value) {
   asm volatile("outb %0, %1" : : "a"(value), "Nd"(port));
 }
