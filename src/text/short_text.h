@@ -186,7 +186,7 @@ constexpr Text operator+(char left, TextView right) {
 //   auto&& line = "SET " + name + '=' + value;       // dangles too
 template <class Joined>
 requires std::is_same_v<Joined, Text>
-constexpr Text&& operator+(Joined&& left, TextView right) {
+[[gnu::noinline]] constexpr Text&& operator+(Joined&& left, TextView right) {
   left.Append(right);
   return static_cast<Text&&>(left);
 }
