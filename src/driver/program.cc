@@ -179,8 +179,7 @@ void ReadSettings() {
   const SwitchPlaces switches(CommandTail);
   for (const SwitchRow& row : kSwitchTable) {
     if (row.number) {
-      std::int32_t& field = NumberField(row.letter);
-      ReadNumberSwitch(switches, row.letter, field, field);
+      ReadNumberSwitch(switches, row.letter, row.default_value, NumberField(row.letter));
     } else {
       ReadTextField(switches, row, UpperCased(row.text_case));
     }

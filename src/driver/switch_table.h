@@ -1,6 +1,6 @@
 // The nine switches of a run in one table: which letters the program reads,
 // in which order, with which defaults and which values each allows.
-// ReadSettings walks it, Settings starts from its defaults, and the help
+// ReadSettings walks it and takes Settings' defaults from it, and the help
 // screen's test holds the help text against it, so that a change here is a
 // change everywhere.
 #pragma once
@@ -34,24 +34,5 @@ inline constexpr SwitchRow kSwitchTable[] = {
     {'b', false, "?", "", SwitchCase::kAsFileNames}, {'i', true, "8", "", SwitchCase::kAsTyped},
     {'o', true, "8", "", SwitchCase::kAsTyped},
 };
-
-constexpr const SwitchRow& SwitchFor(char letter) {
-  for (const SwitchRow& row : kSwitchTable) {
-    if (row.letter == letter) return row;
-  }
-  return kSwitchTable[0];  // never reached for a letter of the table
-}
-
-constexpr TextView SwitchDefault(char letter) {
-  return SwitchFor(letter).default_value;
-}
-
-// A number switch's default as a number (its text is plain decimal digits).
-constexpr std::int32_t SwitchNumberDefault(char letter) {
-  const TextView text = SwitchDefault(letter);
-  std::int32_t number = 0;
-  for (unsigned i = 0; i < text.Length(); ++i) number = number * 10 + (text[i] - '0');
-  return number;
-}
 
 }  // namespace tamrik
