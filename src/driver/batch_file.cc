@@ -83,9 +83,10 @@ SetLine ComposeSetLine(TextView name, TextView value) {
 void WriteBatchFile() {
   const Text path = BatchPath();
   if (path.Length() > platform::kFileNameCapacity) {
-    FatalExit(platform::kExitError,
-              "Can not make " + kBatchFileName + ": its path is longer than " +
-                  kDecimalText<platform::kFileNameCapacity> + " characters",
+    FatalExit(platform::kExitError, kBuiltText<[] {
+                return "Can not make " + kBatchFileName + ": its path is longer than " +
+                       kDecimalText<platform::kFileNameCapacity> + " characters";
+              }>,
               path.View().First(platform::kFileNameCapacity));
   }
   RefuseEqualsInName(Settings.VarName);
