@@ -46,7 +46,7 @@ ShortText<1>& OneCharField(char letter) {
 // which keeps what fits: one reader instead of one per field's capacity.
 void ReadTextField(const SwitchPlaces& switches, const SwitchRow& row, bool upper) {
   ShortText<80> value;
-  ReadTextSwitch(switches, row.letter, upper, row.allowed, row.default_value, value);
+  ReadTextSwitch(switches, row.letter, upper, row.Allowed(), row.DefaultValue(), value);
   switch (row.letter) {
     case 'v':
       Settings.DataText = value;
@@ -185,7 +185,7 @@ void ReadSettings() {
   const SwitchPlaces switches(CommandTail);
   for (const SwitchRow& row : kSwitchTable) {
     if (row.number) {
-      ReadNumberSwitch(switches, row.letter, row.default_value, NumberField(row.letter));
+      ReadNumberSwitch(switches, row.letter, row.DefaultValue(), NumberField(row.letter));
     } else {
       ReadTextField(switches, row, UpperCased(row.text_case));
     }

@@ -49,12 +49,12 @@ TEST(HelpScreen, SpecsAgreeWithTheSwitchTable) {
     ASSERT_NE(line, specs.end()) << "no help for /" << row.letter;
     // The choices are shown as "[N]one/[L]eft/[R]ight" or "<Y or N>".
     const std::string form_and_remark = line->substr(0, line->find("  "));
-    for (const char choice : Str(row.allowed)) {
+    for (const char choice : Str(row.Allowed())) {
       EXPECT_TRUE(line->find(std::string("[") + choice + "]") != std::string::npos ||
                   form_and_remark.find(choice) != std::string::npos)
           << "/" << row.letter << " does not show the choice " << choice << ": " << *line;
     }
-    const std::string default_value = Str(row.default_value);
+    const std::string default_value = Str(row.DefaultValue());
     const std::size_t remark = line->find("(default ");
     if (default_value == " ") {
       EXPECT_NE(line->find("(default = space)"), std::string::npos) << *line;
