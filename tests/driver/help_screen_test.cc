@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,9 @@ const std::vector<std::string> kLabels = {"Purpose:", "Format:", "Example:", "Sp
 // the choices and the default that the table gives them.
 TEST(HelpScreen, SpecsAgreeWithTheSwitchTable) {
   std::vector<std::string> specs;
-  const HelpText help = HelpLines();
-  for (unsigned i = 0; i < help.count; ++i) {
-    const std::string text = Str(help.lines[i].text);
+  std::istringstream help(HelpLines());
+  for (std::string line; std::getline(help, line);) {
+    const std::string text = line.substr(line.find('\t') + 1);
     if (text.size() > 2 && text[0] == '/' && text[2] == '<') specs.push_back(text);
   }
   EXPECT_EQ(specs.size(), std::size(kSwitchTable)) << "one Specs line per switch";
