@@ -33,17 +33,8 @@ void Beep(std::uint16_t hertz) {
 void ReportFailedRecord(std::uint16_t code, TextView label, TextView text) {
   platform::ShowTextScreen();
   const std::uint8_t row = ScreenRows();
-  Text line;
-  line += kShade;
-  line += "BUG";
-  line += kShade;
-  line += IntToText(code);
-  line += kShade;
-  line += label;
-  line += kShade;
-  line += text;
-  line += kShade;
-  line += kRightTriangle;
+  const Text line = kShade + TextView("BUG") + kShade + IntToText(code) + kShade + label + kShade +
+                    text + kShade + kRightTriangle;
   Beep(2500);
   // Only what fits on the row is shown: past its end the cells would run into
   // memory that is not shown, or that a 4 KiB monochrome card mirrors onto

@@ -34,25 +34,23 @@ void RefuseEqualsInName(TextView name) {
   }
 }
 
-// Every "%" doubled, and with `delayed` every "^" and "!" escaped by "^",
-// which delayed expansion removes.
-Text Escape(TextView text, bool delayed) {
-  Text escaped;
+// Appends `text` with every "%" doubled, and with `delayed` every "^" and
+// "!" escaped by "^", which delayed expansion removes.
+void AppendEscaped(Text& line, TextView text, bool delayed) {
   for (unsigned i = 0; i < text.Length(); ++i) {
-    if (text[i] == '%') escaped += '%';
-    if (delayed && (text[i] == '^' || text[i] == '!')) escaped += '^';
-    escaped += text[i];
+    if (text[i] == '%') line += '%';
+    if (delayed && (text[i] == '^' || text[i] == '!')) line += '^';
+    line += text[i];
   }
-  return escaped;
 }
 
 Text ComposeSet(TextView name, TextView value, bool delayed) {
   const TextView quote = platform::kSetLineForm.quoted ? TextView("\"") : TextView();
   Text line = "SET ";
   line += quote;
-  line += Escape(name, delayed);
+  AppendEscaped(line, name, delayed);
   line += '=';
-  line += Escape(value, delayed);
+  AppendEscaped(line, value, delayed);
   line += quote;
   return line;
 }
@@ -83,9 +81,10 @@ SetLine ComposeSetLine(TextView name, TextView value) {
 void WriteBatchFile() {
   const Text path = BatchPath();
   if (path.Length() > platform::kFileNameCapacity) {
-    FatalExit(platform::kExitError,
-              "Can not make " + kBatchFileName + ": its path is longer than " +
-                  kDecimalText<platform::kFileNameCapacity> + " characters",
+    FatalExit(platform::kExitError, kBuiltText<[] {
+                return "Can not make " + kBatchFileName + ": its path is longer than " +
+                       kDecimalText<platform::kFileNameCapacity> + " characters";
+              }>,
               path.View().First(platform::kFileNameCapacity));
   }
   RefuseEqualsInName(Settings.VarName);

@@ -16,30 +16,29 @@ constexpr TextView kContactLine = "Report problems to the TAMRIK project's issue
 
 // The switch forms are filled to 12 characters and the remarks start at the
 // 47th, so that the columns line up.
-constexpr HelpEntry kHelpLines[] = {
-    {"Purpose", "Writes a batch file to alter a DOS variable.  Tamrik creates a batch"},
-    {"", "file named SETVAR.BAT, which you can CALL from another batch file"},
-    {"", "to alter the required variable.  Unless changed by the /B parameter,"},
-    {"", "SETVAR.BAT is placed in the same directory as TAMRIK.EXE.  You can,"},
-    {"", "however, specify the parameter /B@ for \"current logged directory\"."},
-    {"Format", "TAMRIK specs"},
-    {"Example", "TAMRIK /v000345 /nMYVAR /c$ /sL /i5"},
-    {"Specs", "/v<data>    Data to be manipulated            (no spaces)"},
-    {"", "/n<var>     Name of variable to be SET        (default X)"},
-    {"", "/z<Y or N>  Pre-strip lead 0's from input     (default No)"},
-    {"", "/s<action>  Substring [N]one/[L]eft/[R]ight   (default None)"},
-    {"", "/i<length>  Substring length (/sL or /sR)     (default 8)"},
-    {"", "/o<length>  Justify length for output         (default 8)"},
-    {"", "/j<action>  Justify [N]one/[L]eft/[R]ight     (default None)"},
-    {"", "/c<char>    Justify with character            (default = space)"},
-    {"", "/b<path>    Alternative path for SETVAR.BAT"},
-    {"Returns", "000 = okay; 255 = error"},
-};
+constexpr char kHelpText[] =
+    "Purpose\tWrites a batch file to alter a DOS variable.  Tamrik creates a batch\n"
+    "\tfile named SETVAR.BAT, which you can CALL from another batch file\n"
+    "\tto alter the required variable.  Unless changed by the /B parameter,\n"
+    "\tSETVAR.BAT is placed in the same directory as TAMRIK.EXE.  You can,\n"
+    "\thowever, specify the parameter /B@ for \"current logged directory\".\n"
+    "Format\tTAMRIK specs\n"
+    "Example\tTAMRIK /v000345 /nMYVAR /c$ /sL /i5\n"
+    "Specs\t/v<data>    Data to be manipulated            (no spaces)\n"
+    "\t/n<var>     Name of variable to be SET        (default X)\n"
+    "\t/z<Y or N>  Pre-strip lead 0's from input     (default No)\n"
+    "\t/s<action>  Substring [N]one/[L]eft/[R]ight   (default None)\n"
+    "\t/i<length>  Substring length (/sL or /sR)     (default 8)\n"
+    "\t/o<length>  Justify length for output         (default 8)\n"
+    "\t/j<action>  Justify [N]one/[L]eft/[R]ight     (default None)\n"
+    "\t/c<char>    Justify with character            (default = space)\n"
+    "\t/b<path>    Alternative path for SETVAR.BAT\n"
+    "Returns\t000 = okay; 255 = error\n";
 
 }  // namespace
 
-HelpText HelpLines() {
-  return {kHelpLines, sizeof kHelpLines / sizeof kHelpLines[0]};
+const char* HelpLines() {
+  return kHelpText;
 }
 
 void HelpLine(TextView label, TextView text) {
@@ -57,7 +56,15 @@ void HelpScreen(std::uint8_t exit_code) {
   WriteBarLine(ColourTable[kYellow], ColourTable[kBlue], kContactLine);
   BlankLine();
   SetCentreMode(false);
-  for (const HelpEntry& entry : kHelpLines) HelpLine(entry.label, entry.text);
+  // Split while shown: two views a line would take more room than the text.
+  for (const char* at = kHelpText; *at != 0; ++at) {
+    const char* const label = at;
+    while (*at != '\t') ++at;
+    const char* const text = ++at;
+    while (*at != '\n') ++at;
+    HelpLine(TextView(label, static_cast<unsigned>(text - 1 - label)),
+             TextView(text, static_cast<unsigned>(at - text)));
+  }
   platform::Halt(exit_code);
 }
 

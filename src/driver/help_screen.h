@@ -15,17 +15,10 @@ namespace tamrik {
 [[noreturn]] void HelpScreen(std::uint8_t exit_code);
 // Writes "tamrik" and the version on a line of its own and ends with 0.
 [[noreturn]] void VersionLine();
-// The help's lines below the banner: a label (empty on a line that goes on
-// from the one above) and its text.
-struct HelpEntry {
-  TextView label;
-  TextView text;
-};
-struct HelpText {
-  const HelpEntry* lines;
-  unsigned count;
-};
-HelpText HelpLines();
+// The help's lines below the banner, in one text that ends with a zero: each
+// line is a label (empty on a line that goes on from the one above), a tab,
+// its text and "\n".
+const char* HelpLines();
 // One line: the label (cut to 40) and a colon in a 10-character column in
 // yellow, then the text (cut to 80) in light cyan.
 void HelpLine(TextView label, TextView text);

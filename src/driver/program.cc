@@ -46,7 +46,7 @@ ShortText<1>& OneCharField(char letter) {
 // which keeps what fits: one reader instead of one per field's capacity.
 void ReadTextField(const SwitchPlaces& switches, const SwitchRow& row, bool upper) {
   ShortText<80> value;
-  ReadTextSwitch(switches, row.letter, upper, row.allowed, row.default_value, value);
+  ReadTextSwitch(switches, row.letter, upper, row.Allowed(), row.DefaultValue(), value);
   switch (row.letter) {
     case 'v':
       Settings.DataText = value;
@@ -59,10 +59,11 @@ void ReadTextField(const SwitchPlaces& switches, const SwitchRow& row, bool uppe
       // the cut name, and the caller would read the one it gave, which
       // stays unset.
       if (value.Length() > Settings.VarName.kCapacity) {
-        FatalExit(
-            platform::kExitError,
-            "Variable name longer than " + kDecimalText<Settings.VarName.kCapacity> + " characters",
-            value);
+        FatalExit(platform::kExitError, kBuiltText<[] {
+                    return "Variable name longer than " + kDecimalText<Settings.VarName.kCapacity> +
+                           " characters";
+                  }>,
+                  value);
       }
       Settings.VarName = value;
       return;
@@ -100,10 +101,13 @@ void RefuseWidthBeyondValue() {
       Settings.JustifyLength <= static_cast<std::int32_t>(Settings.DataText.kCapacity)) {
     return;
   }
-  FatalExit(platform::kExitError,
-            "Justify width above " + kDecimalText<Settings.DataText.kCapacity> + " characters",
-            "A value holds " + kDecimalText<Settings.DataText.kCapacity> + " at most; /O gives " +
-                IntToText(Settings.JustifyLength));
+  FatalExit(
+      platform::kExitError, kBuiltText<[] {
+        return "Justify width above " + kDecimalText<Settings.DataText.kCapacity> + " characters";
+      }>,
+      kBuiltText<[] {
+        return "A value holds " + kDecimalText<Settings.DataText.kCapacity> + " at most; /O gives ";
+      }> + IntToText(Settings.JustifyLength));
 }
 
 }  // namespace
@@ -153,16 +157,18 @@ void RefuseUnseenParameters() {
   const platform::TailFault fault = platform::CommandTailFault();
   if (JoinedLength > CommandTail.kCapacity) {
     // The detail shows what fitted, so the user sees where the cut fell.
-    FatalExit(platform::kExitError,
-              "Parameters longer than the " + kDecimalText<CommandTail.kCapacity> +
-                  " characters that are read:",
+    FatalExit(platform::kExitError, kBuiltText<[] {
+                return "Parameters longer than the " + kDecimalText<CommandTail.kCapacity> +
+                       " characters that are read:";
+              }>,
               CommandTail);
   }
   if (fault == platform::TailFault::kCut) {
     // Blanks count here, so the words alone may look short.
-    FatalExit(platform::kExitError,
-              "Command line fills the " + kDecimalText<platform::kLongestCommandTail> +
-                  " characters that DOS passes on",
+    FatalExit(platform::kExitError, kBuiltText<[] {
+                return "Command line fills the " + kDecimalText<platform::kLongestCommandTail> +
+                       " characters that DOS passes on";
+              }>,
               "Its end may be lost, since DOS cuts a longer line there: shorten it");
   }
   if (fault == platform::TailFault::kBlankInParameter) {
@@ -179,8 +185,7 @@ void ReadSettings() {
   const SwitchPlaces switches(CommandTail);
   for (const SwitchRow& row : kSwitchTable) {
     if (row.number) {
-      std::int32_t& field = NumberField(row.letter);
-      ReadNumberSwitch(switches, row.letter, field, field);
+      ReadNumberSwitch(switches, row.letter, row.DefaultValue(), NumberField(row.letter));
     } else {
       ReadTextField(switches, row, UpperCased(row.text_case));
     }

@@ -72,13 +72,11 @@ TextView ChooseTextValue(const SwitchPlaces& switches, char letter, bool upper, 
   return chosen;
 }
 
-void ReadNumberSwitch(const SwitchPlaces& switches, char letter, std::int32_t default_value,
+void ReadNumberSwitch(const SwitchPlaces& switches, char letter, TextView default_value,
                       std::int32_t& value) {
-  const TextView text = switches.Value(letter);
-  if (text.Empty()) {
-    value = default_value;
-    return;
-  }
+  const TextView given = switches.Value(letter);
+  // A default is plain decimal digits, which always convert.
+  const TextView text = given.Empty() ? default_value : given;
   if (!ConvertSwitchNumber(text, value)) {
     FatalExit(platform::kExitError,
               "Non-numeric value for /" + OneChar(UpperChar(letter)) + " parameter", text);

@@ -67,8 +67,9 @@ void ReadTextSwitch(const SwitchPlaces& switches, char letter, bool upper, TextV
   }
 }
 
-/// Reads switch `letter` as a number; what the number means is up to the caller.
-void ReadNumberSwitch(const SwitchPlaces& switches, char letter, std::int32_t default_value,
+/// Reads switch `letter` as a number, or `default_value` (decimal digits)
+/// when it has none; what the number means is up to the caller.
+void ReadNumberSwitch(const SwitchPlaces& switches, char letter, TextView default_value,
                       std::int32_t& value);
 
 /// Numbers are decimal, or hexadecimal after a "$", with an optional sign.

@@ -186,9 +186,22 @@ constexpr Text operator+(char left, TextView right) {
 //   auto&& line = "SET " + name + '=' + value;       // dangles too
 template <class Joined>
 requires std::is_same_v<Joined, Text>
-constexpr Text&& operator+(Joined&& left, TextView right) {
+[[gnu::noinline]] constexpr Text&& operator+(Joined&& left, TextView right) {
   left.Append(right);
   return static_cast<Text&&>(left);
+}
+// A literal is passed by its address alone, and its end found by its
+// terminating zero: one argument less at each of the many joins of messages.
+[[gnu::noinline]] constexpr Text&& JoinLiteral(Text&& left, const char* literal) {
+  unsigned length = 0;
+  while (literal[length] != 0) ++length;
+  left.Append(TextView(literal, length));
+  return static_cast<Text&&>(left);
+}
+template <class Joined, unsigned N>
+requires std::is_same_v<Joined, Text>
+constexpr Text&& operator+(Joined&& left, const char (&literal)[N]) {
+  return JoinLiteral(static_cast<Text&&>(left), literal);
 }
 template <class Joined>
 requires std::is_same_v<Joined, Text>

@@ -40,6 +40,11 @@ inline constexpr ShortText<10> kDecimalText = [] {
   for (; divisor != 0; divisor /= 10) digits.Append(static_cast<char>('0' + Number / divisor % 10));
   return digits;
 }();
+// A text joined when the program is built, such as a message that quotes a
+// limit, kept at its own length: one constant in place of joins while the
+// program runs. `kMake` is a lambda that returns the joined text.
+template <auto kMake>
+inline constexpr ShortText<kMake().Length()> kBuiltText = kMake();
 // Without spaces, "/" turned into "\", and ending in "\" exactly when
 // `want_backslash` is set; an empty or all-blank directory stays empty. The
 // case stays as given: whether file names fold to upper case is the target's

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,9 @@ const std::vector<std::string> kLabels = {"Purpose:", "Format:", "Example:", "Sp
 // the choices and the default that the table gives them.
 TEST(HelpScreen, SpecsAgreeWithTheSwitchTable) {
   std::vector<std::string> specs;
-  const HelpText help = HelpLines();
-  for (unsigned i = 0; i < help.count; ++i) {
-    const std::string text = Str(help.lines[i].text);
+  std::istringstream help(HelpLines());
+  for (std::string line; std::getline(help, line);) {
+    const std::string text = line.substr(line.find('\t') + 1);
     if (text.size() > 2 && text[0] == '/' && text[2] == '<') specs.push_back(text);
   }
   EXPECT_EQ(specs.size(), std::size(kSwitchTable)) << "one Specs line per switch";
@@ -49,12 +50,12 @@ TEST(HelpScreen, SpecsAgreeWithTheSwitchTable) {
     ASSERT_NE(line, specs.end()) << "no help for /" << row.letter;
     // The choices are shown as "[N]one/[L]eft/[R]ight" or "<Y or N>".
     const std::string form_and_remark = line->substr(0, line->find("  "));
-    for (const char choice : Str(row.allowed)) {
+    for (const char choice : Str(row.Allowed())) {
       EXPECT_TRUE(line->find(std::string("[") + choice + "]") != std::string::npos ||
                   form_and_remark.find(choice) != std::string::npos)
           << "/" << row.letter << " does not show the choice " << choice << ": " << *line;
     }
-    const std::string default_value = Str(row.default_value);
+    const std::string default_value = Str(row.DefaultValue());
     const std::size_t remark = line->find("(default ");
     if (default_value == " ") {
       EXPECT_NE(line->find("(default = space)"), std::string::npos) << *line;

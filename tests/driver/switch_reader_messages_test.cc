@@ -23,7 +23,7 @@ using host::RunOnEmulatedPc;
 TEST(SwitchReader, SwitchBeyondTheJoinedTextIsAbsent) {
   const auto run = RunOnEmulatedPc({}, [] {
     std::int32_t value = 0;
-    ReadNumberSwitch(JoinParams(View(" /v" + std::string(76, 'x') + " /ibad")).View(), 'i', 8,
+    ReadNumberSwitch(JoinParams(View(" /v" + std::string(76, 'x') + " /ibad")).View(), 'i', "8",
                      value);
     EXPECT_EQ(value, 8);
   });
@@ -67,7 +67,7 @@ TEST(SwitchReader, BadValuesEndTheRunWithTheirMessages) {
       InitEnvironment();
       if (c.number) {
         std::int32_t value = 0;
-        ReadNumberSwitch(View(c.command), c.letter, 8, value);
+        ReadNumberSwitch(View(c.command), c.letter, "8", value);
       } else {
         ShortText<80> value;
         ReadTextSwitch(View(c.command), c.letter, true, View(c.allowed), "N", value);

@@ -195,25 +195,25 @@ TEST(SwitchReader, ConversionAgreesWithAWideReference) {
 TEST(SwitchReader, ReadsNumberSwitches) {
   struct Case {
     const char* command;
-    std::int32_t default_value;
+    const char* default_value;
     std::int32_t expected;
   } const cases[] = {
-      {"/i+12", 8, 12},
-      {"/i$1f", 8, 31},
-      {"/i-3", 8, -3},
-      {"/i 12 /o4", 8, 12},
-      {"/I7", 8, 7},
-      {"/o4", 8, 8},
-      {"/i", 8, 8},
-      {"", -5, -5},
-      {"", INT32_MIN, INT32_MIN},  // the default travels as its decimal text
-      {"", INT32_MAX, INT32_MAX},
-      {"/i-2147483648", 8, INT32_MIN},
-      {"/i99999 /ix", 8, 99999},
+      {"/i+12", "8", 12},
+      {"/i$1f", "8", 31},
+      {"/i-3", "8", -3},
+      {"/i 12 /o4", "8", 12},
+      {"/I7", "8", 7},
+      {"/o4", "8", 8},
+      {"/i", "8", 8},
+      {"", "-5", -5},
+      {"", "-2147483648", INT32_MIN},
+      {"", "2147483647", INT32_MAX},
+      {"/i-2147483648", "8", INT32_MIN},
+      {"/i99999 /ix", "8", 99999},
   };
   for (const auto& c : cases) {
     std::int32_t value = 0;
-    ReadNumberSwitch(View(c.command), 'i', c.default_value, value);
+    ReadNumberSwitch(View(c.command), 'i', View(c.default_value), value);
     EXPECT_EQ(value, c.expected) << c.command << " default " << c.default_value;
   }
 }
