@@ -386,6 +386,8 @@ class FakePc:
             while (byte := self.uc.mem_read(at, 1)[0]) != ord("$"):
                 self.output.append(byte)
                 at += 1
+        elif ah == 0x25:  # set an interrupt vector
+            self.uc.mem_write(self.reg("AL") * 4, struct.pack("<HH", self.reg("DX"), self.reg("DS")))
         elif ah == 0x4C:
             self.exit_code = self.reg("AL")
             self.uc.emu_stop()

@@ -33,19 +33,20 @@ inline constexpr unsigned kFileNameCapacity = 80;
 
 struct TextFile {
   // The small fields come first, so that code reaching them through a
-  // pointer needs only a one-byte displacement. Every field starts at zero,
-  // so a file that lives for the whole run takes no room in the DOS
-  // program's file.
+  // pointer needs only a one-byte displacement, and then the temporary
+  // file's name, the text that is reached most often. Every field starts
+  // at zero, so a file that lives for the whole run takes no room in the
+  // DOS program's file.
   int handle = 0;  // the target's handle of the temporary file while `has_handle`
   bool has_handle = false;
   bool open = false;              // created, and neither closed nor failed yet
   bool dead = false;              // an operation failed; its temporary file is gone
   std::uint8_t used = 0;          // bytes waiting in the buffer
   TextFile* next_open = nullptr;  // the chain of open files, for the program's end
+  Text temporary;                 // the file written until Close, in the target's own spelling
   char buffer[kFileBufferSize] = {};
   Text name;
-  Text place;      // the name in the target's own spelling, settled by Create
-  Text temporary;  // the file written until Close, in the target's own spelling
+  Text place;  // the name in the target's own spelling, settled by Create
 };
 
 enum class OnFailure : std::uint8_t { kStop, kRecord };

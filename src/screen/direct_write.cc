@@ -25,8 +25,10 @@ void WaitForRetrace() {
   }
 }
 
-void PutText(std::uint8_t column, std::uint8_t row, std::uint8_t foreground,
-             std::uint8_t background, TextView text) {
+// Out of line: in the DOS program a copy at each caller costs more than
+// the call.
+[[gnu::noinline]] void PutText(std::uint8_t column, std::uint8_t row, std::uint8_t foreground,
+                               std::uint8_t background, TextView text) {
   PutAttrText(column, row, MakeAttr(foreground, background), text);
 }
 

@@ -33,18 +33,14 @@ void Halt(std::uint8_t exit_code) {
 }
 
 void RunTimeError(std::uint8_t code) {
-  const Text address = target::CodeAddress(__builtin_return_address(0));
+  // The line is filled in place: the code's three digits, then the address.
+  char line[] = "Runtime error 000 at SSSS:OOOO.\r\n";
+  target::CodeAddress(__builtin_return_address(0), line + 21);
   RunExitProcedures();
-  // The number always takes three digits; it is written digit by digit
-  // into the one line rather than through texts of its own.
-  Text line = "Runtime error ";
-  for (unsigned place = 100; place != 0; place /= 10) {
-    line += static_cast<char>('0' + code / place % 10);
+  for (unsigned at = 16, rest = code; rest != 0; --at, rest /= 10) {
+    line[at] = static_cast<char>('0' + rest % 10);
   }
-  line += " at ";
-  line += address;
-  line += ".\r\n";
-  target::WriteStandardOutput(line);
+  target::WriteStandardOutput(TextView(line, sizeof line - 1));
   target::Terminate(code);
 }
 

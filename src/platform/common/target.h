@@ -46,8 +46,10 @@ void WriteStandardOutput(TextView text);
 // few names it asks for.
 bool EnvironmentValue(TextView prefix, Text& value);
 
-// The code address that a run-time error reports for its caller.
-Text CodeAddress(const void* return_address);
+// Writes the code address that a run-time error reports for its caller into
+// `address`, as the nine characters SSSS:OOOO.
+inline constexpr unsigned kCodeAddressLength = 9;
+void CodeAddress(const void* return_address, char* address);
 
 // Ends the process with the exit code; the exit procedures have run already.
 [[noreturn]] void Terminate(std::uint8_t exit_code);

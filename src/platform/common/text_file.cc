@@ -20,8 +20,8 @@ bool code_waiting = false;
 TextFile* open_files = nullptr;
 
 // Records the outcome of one operation; a failure either ends the run or
-// is kept, as the caller asked.
-void Report(std::uint16_t code, OnFailure on_failure) {
+// is kept, as the caller asked. Every operation calls the one copy.
+[[gnu::noinline]] void Report(std::uint16_t code, OnFailure on_failure) {
   if (code == 0) return;
   if (on_failure == OnFailure::kStop) RunTimeError(static_cast<std::uint8_t>(code));
   LastIoCode = static_cast<std::int16_t>(code);
@@ -33,7 +33,9 @@ bool Blocked() {
   return code_waiting;
 }
 
-void Unchain(TextFile& file) {
+// One copy for Close and Abandon: in the DOS program a copy in each costs
+// more than the call.
+[[gnu::noinline]] void Unchain(TextFile& file) {
   for (TextFile** link = &open_files; *link != nullptr; link = &(*link)->next_open) {
     if (*link == &file) {
       *link = file.next_open;
@@ -61,7 +63,8 @@ void Fail(TextFile& file, std::uint16_t code, OnFailure on_failure) {
   Report(code, on_failure);
 }
 
-std::uint16_t EmptyBuffer(TextFile& file) {
+// One copy for Write and Close, for the same reason as Unchain.
+[[gnu::noinline]] std::uint16_t EmptyBuffer(TextFile& file) {
   if (file.used == 0) return 0;
   const unsigned count = file.used;
   file.used = 0;
@@ -80,9 +83,12 @@ bool Usable(TextFile& file, OnFailure on_failure) {
 
 void Bind(TextFile& file, TextView name) {
   if (file.open) Abandon(file);
-  file.name = name;
-  file.place = {};
-  file.temporary = {};
+  // Cleared and appended to: an assignment would build the text in a
+  // temporary first and copy all of it.
+  file.name.Clear();
+  file.name += name;
+  file.place.Clear();
+  file.temporary.Clear();
   file.has_handle = false;
   file.dead = false;
   file.used = 0;

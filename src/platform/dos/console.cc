@@ -9,7 +9,7 @@
 #include "platform/program_end.h"
 #include "platform/text_attribute.h"
 
-using tamrik::platform::dos::PokeByte;
+using tamrik::platform::dos::AndByte;
 
 namespace tamrik::platform {
 
@@ -61,9 +61,13 @@ void SetCursor(Position at) {
   Video(0x0200, PageInBh(), 0, MakeWord(at.row, at.column));
 }
 
-void NextRow(Position& at) {
-  if (at.row + 1 < Rows()) {
-    ++at.row;
+// Where WriteConsole writes next; a fixed place rather than a local, which
+// each access would reach through the stack pointer.
+Position write_at;
+
+void NextRow() {
+  if (write_at.row + 1 < Rows()) {
+    ++write_at.row;
   } else {
     Video(0x0601, AttributeInBh(), 0, BottomRight());
   }
@@ -92,7 +96,7 @@ bool BreakPressed() {
 void CheckBreak() {
   if (!BreakPressed()) return;
   DosBreakFlag = 0;
-  PokeByte(kBiosDataSegment, kBdaBreakFlag, PeekByte(kBiosDataSegment, kBdaBreakFlag) & 0x7F);
+  AndByte(kBiosDataSegment, kBdaBreakFlag, 0x7F);
   DisableInterrupts();
   PokeWord(kBiosDataSegment, kBdaKeyHead, PeekWord(kBiosDataSegment, kBdaKeyTail));
   EnableInterrupts();
@@ -123,24 +127,24 @@ void AnswerOnStandardOutput() {}
 void WriteConsole(TextView text) {
   CheckBreak();
   ShowTextScreen();
-  Position at = GetCursor();
+  write_at = GetCursor();
   for (unsigned i = 0; i < text.Length(); ++i) {
     const char c = text[i];
     if (c == '\r') {
-      at.column = 0;
+      write_at.column = 0;
     } else if (c == '\n') {
-      NextRow(at);
+      NextRow();
     } else {
-      SetCursor(at);
+      SetCursor(write_at);
       Video(MakeWord(0x09, static_cast<std::uint8_t>(c)),
             MakeWord(PeekByte(kBiosDataSegment, kBdaActivePage), attribute), 1);
-      if (++at.column >= Columns()) {
-        at.column = 0;
-        NextRow(at);
+      if (++write_at.column >= Columns()) {
+        write_at.column = 0;
+        NextRow();
       }
     }
   }
-  SetCursor(at);
+  SetCursor(write_at);
 }
 
 void WriteConsoleLineEnd() {
@@ -231,7 +235,7 @@ namespace dos {
 
 void InitConsole() {
   // A Ctrl-Break pressed before the program started is not the program's.
-  PokeByte(kBiosDataSegment, kBdaBreakFlag, PeekByte(kBiosDataSegment, kBdaBreakFlag) & 0x7F);
+  AndByte(kBiosDataSegment, kBdaBreakFlag, 0x7F);
   const std::uint8_t mode = LowByte(Video(0x0F00).ax) & 0x7F;  // bit 7: memory was not cleared
   if (mode > kColour80Mode && mode != kMonochromeMode) {
     // What mode 3 will have: a cleared screen of 25 rows.

@@ -8,11 +8,12 @@
 
 #include "platform/machine.h"
 
-// DosCallVector in start.S loads and stores the record by these offsets.
+// DosInterrupt in start.S finds each register at this place in EAX or EDX.
 static_assert(offsetof(tamrik::platform::Registers, ax) == 0);
 static_assert(offsetof(tamrik::platform::Registers, bx) == 2);
 static_assert(offsetof(tamrik::platform::Registers, cx) == 4);
 static_assert(offsetof(tamrik::platform::Registers, dx) == 6);
+static_assert(sizeof(tamrik::platform::Registers) == 8);
 
 extern "C" {
 // The C++ side of the start-up (main.cc); it runs the program and never
@@ -20,10 +21,10 @@ extern "C" {
 [[noreturn]] void DosMain();
 // Raised by DosBreakHandler when DOS notices Ctrl-C or Ctrl-Break.
 extern volatile std::uint8_t DosBreakFlag;
-void DosBreakHandler();
-// Calls the handler at far address `vector` the way INT does.
-__attribute__((regparm(2))) void DosCallVector(std::uint32_t vector,
-                                               tamrik::platform::Registers* registers);
+// Calls the handler of interrupt `number` through its vector; an empty
+// vector gives the registers back as they were.
+__attribute__((regparm(3))) tamrik::platform::Registers DosInterrupt(
+    tamrik::platform::Registers registers, std::uint8_t number);
 }
 
 namespace tamrik::platform::dos {
@@ -41,27 +42,41 @@ struct DosAnswer {
 };
 
 // Calls DOS with the registers given; DS and ES stay the program's segment.
-inline DosAnswer CallDos(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
-                         std::uint16_t dx = 0, std::uint16_t di = 0) {
+// Each form loads only the registers that its services read, and the others
+// go in as they happen to be.
+inline DosAnswer CallDos(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx, std::uint16_t dx) {
   bool carry;
+  asm volatile("int $0x21" : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "=@ccc"(carry) : : "memory");
+  return {carry ? ax : std::uint16_t{0}, ax, cx, dx};
+}
+// The services that read AX alone.
+inline DosAnswer CallDos(std::uint16_t ax) {
+  bool carry;
+  std::uint16_t cx, dx;
+  asm volatile("int $0x21" : "+a"(ax), "=c"(cx), "=d"(dx), "=@ccc"(carry) : : "bx", "memory");
+  return {carry ? ax : std::uint16_t{0}, ax, cx, dx};
+}
+// The services that take two names, at DS:DX and ES:DI.
+inline DosAnswer CallDosOnTwoNames(std::uint16_t ax, std::uint16_t dx, std::uint16_t di) {
+  bool carry;
+  std::uint16_t cx;
   asm volatile("int $0x21"
-               : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "+D"(di), "=@ccc"(carry)
+               : "+a"(ax), "=c"(cx), "+d"(dx), "+D"(di), "=@ccc"(carry)
                :
-               : "memory");
+               : "bx", "memory");
   return {carry ? ax : std::uint16_t{0}, ax, cx, dx};
 }
 
 void WritePort(std::uint16_t port, std::uint8_t value);
-// A byte store for the DOS platform's own bookkeeping in the BIOS data area;
-// the program's screen writes go through machine.h's PokeWord.
+// Byte stores for the DOS platform's own bookkeeping in the BIOS data area;
+// the program's screen writes go through machine.h's PokeWord. AndByte keeps
+// only the bits of `mask`, in one instruction.
 void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
+void AndByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t mask);
 
 // Keeps the PSP's command tail before anything can overwrite it.
 void CopyRawTail();
 // Settles the video mode and the console's attribute; called once at start-up.
 void InitConsole();
-// Hooks DOS's Ctrl-C interrupt (23h), so that DOS never ends the program
-// behind the exit procedures' back.
-void InstallBreakHandler();
 
 }  // namespace tamrik::platform::dos

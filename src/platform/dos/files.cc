@@ -57,7 +57,9 @@ std::uint16_t Delete(TextView name) {
   return CallOnName(0x4100, name).error;
 }
 
-// The name with its extension, if any, turned into "$$$".
+// The name with its extension, if any, turned into "$$$". The texts here
+// are cleared and appended to: an assignment would build a temporary text
+// first and copy all of it.
 void MakeTemporaryName(TextView name, Text& temporary) {
   unsigned end = name.Length();
   for (unsigned i = name.Length(); i > 0; --i) {
@@ -68,7 +70,8 @@ void MakeTemporaryName(TextView name, Text& temporary) {
       break;
     }
   }
-  temporary = name.First(end);
+  temporary.Clear();
+  temporary += name.First(end);
   temporary += ".$$$";
 }
 
@@ -86,7 +89,8 @@ namespace target {
 
 // The system reads DOS names itself.
 std::uint16_t RawPlace(TextView dos_name, Text& place) {
-  place = dos_name;
+  place.Clear();
+  place += dos_name;
   return 0;
 }
 
@@ -121,16 +125,17 @@ std::uint16_t RawWrite(int handle, const char* bytes, unsigned count) {
   return WriteHandle(static_cast<std::uint16_t>(handle), bytes, count);
 }
 
-std::uint16_t RawClose(int handle) {
-  return dos::CallDos(0x3E00, static_cast<std::uint16_t>(handle)).error;
+// One copy, which three paths of the text files reach.
+[[gnu::noinline]] std::uint16_t RawClose(int handle) {
+  return dos::CallDos(0x3E00, static_cast<std::uint16_t>(handle), 0, 0).error;
 }
 
 std::uint16_t RawReplace(TextView temporary, TextView dos_name) {
   const std::uint16_t deleted = Delete(dos_name);
   if (deleted != 0 && deleted != kFileNotFound) return deleted;
   // ES:DI, the new name, is in the program's segment too.
-  return dos::CallDos(0x5600, 0, 0, ZeroTerminated(temporary, first_path),
-                      ZeroTerminated(dos_name, second_path))
+  return dos::CallDosOnTwoNames(0x5600, ZeroTerminated(temporary, first_path),
+                                ZeroTerminated(dos_name, second_path))
       .error;
 }
 

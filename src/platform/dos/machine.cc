@@ -22,16 +22,6 @@ namespace {
   }
 }
 
-std::uint32_t PeekLong(std::uint16_t segment, std::uint16_t offset) {
-  LoadFs(segment);
-  std::uint32_t value;
-  asm volatile("movl %%fs:(%1), %0"
-               : "=r"(value)
-               : "r"(static_cast<std::uint32_t>(offset))
-               : "memory");
-  return value;
-}
-
 }  // namespace
 
 // The far accesses are defined out of line, as on every target, yet asked to
@@ -40,12 +30,10 @@ std::uint32_t PeekLong(std::uint16_t segment, std::uint16_t offset) {
 // compiles this file alone, and would warn that they might not be inlinable.
 #pragma GCC diagnostic ignored "-Wattributes"
 
-Registers CallInterrupt(std::uint8_t number, Registers registers) {
-  const std::uint32_t vector = PeekLong(0, static_cast<std::uint16_t>(number * 4));
-  // An empty vector has no handler to call; the registers stay as they were,
-  // which every caller reads as "no answer".
-  if (vector != 0) DosCallVector(vector, &registers);
-  return registers;
+// An empty vector has no handler to call; the registers stay as they were,
+// which every caller reads as "no answer".
+[[gnu::always_inline]] Registers CallInterrupt(std::uint8_t number, Registers registers) {
+  return DosInterrupt(registers, number);
 }
 
 [[gnu::always_inline]] std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
@@ -113,6 +101,19 @@ namespace dos {
     asm volatile("movb %1, %%fs:(%0)"
                  :
                  : "r"(static_cast<std::uint32_t>(offset)), "q"(value)
+                 : "memory");
+  }
+}
+
+[[gnu::always_inline]] void AndByte(std::uint16_t segment, std::uint16_t offset,
+                                    std::uint8_t mask) {
+  LoadFs(segment);
+  if (__builtin_constant_p(offset)) {
+    asm volatile("andb %1, %%fs:%c0" : : "i"(offset), "qi"(mask) : "memory");
+  } else {
+    asm volatile("andb %1, %%fs:(%0)"
+                 :
+                 : "r"(static_cast<std::uint32_t>(offset)), "qi"(mask)
                  : "memory");
   }
 }

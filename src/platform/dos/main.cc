@@ -9,7 +9,6 @@
 extern "C" [[noreturn]] void DosMain() {
   namespace dos = tamrik::platform::dos;
   dos::CopyRawTail();
-  dos::InstallBreakHandler();
   dos::InitConsole();
   tamrik::ProgramEntry();
 }

@@ -1,7 +1,7 @@
 // What the program gets from DOS and gives back: the PSP's command tail and
 // environment, the room in the parent's environment, the program file's
-// path, the Ctrl-C hook, the code address of a run-time error, and the exit
-// through int 21h function 4Ch. The entry itself is main.cc.
+// path, the code address of a run-time error, and the exit through int 21h
+// function 4Ch. The entry itself is main.cc; start.S hooks Ctrl-C.
 #include "platform/command_line.h"
 #include "platform/common/target.h"
 #include "platform/dos/dos.h"
@@ -17,8 +17,6 @@ extern "C" const char __psp_command_tail[128];
 namespace tamrik::platform {
 
 namespace {
-
-constexpr std::uint8_t kDosBreak = 0x23;
 
 // The command tail is copied at start-up: DOS also uses that part of the PSP
 // as the default transfer area, which some file services overwrite.
@@ -54,12 +52,12 @@ Text ReadZeroTerminated(std::uint16_t segment, std::uint16_t at) {
   return text;
 }
 
-char HexDigit(unsigned value) {
-  return static_cast<char>(value < 10 ? '0' + value : 'A' + value - 10);
-}
-
-void AppendHex(Text& text, std::uint16_t value) {
-  for (int shift = 12; shift >= 0; shift -= 4) text.Append(HexDigit(value >> shift & 0xFu));
+// Writes `value` as four hexadecimal digits ending before `end`.
+void PutHex(char* end, std::uint16_t value) {
+  for (int i = 0; i < 4; ++i, value >>= 4) {
+    const unsigned digit = value & 0xFu;
+    *--end = static_cast<char>(digit < 10 ? '0' + digit : 'A' + digit - 10);
+  }
 }
 
 }  // namespace
@@ -70,18 +68,8 @@ void CopyRawTail() {
   const auto length = static_cast<std::uint8_t>(__psp_command_tail[0]);
   given_tail_length = length;
   raw_tail_length = length < sizeof raw_tail ? length : sizeof raw_tail;
-  for (unsigned i = 0; i < raw_tail_length; ++i) raw_tail[i] = __psp_command_tail[i + 1];
-}
-
-void InstallBreakHandler() {
-  // DOS puts this vector back from the PSP when the program ends, however it
-  // ends, so it needs no undoing.
-  // The vector's offset word, then its segment, with no interrupt between.
-  constexpr auto kVector = static_cast<std::uint16_t>(kDosBreak * 4);
-  DisableInterrupts();
-  PokeWord(0, kVector, Offset(reinterpret_cast<const void*>(&DosBreakHandler)));
-  PokeWord(0, kVector + 2, CodeSegment());
-  EnableInterrupts();
+  // The whole field in one block copy; what lies past the length is never read.
+  __builtin_memcpy(raw_tail, __psp_command_tail + 1, sizeof raw_tail);
 }
 
 }  // namespace dos
@@ -149,12 +137,10 @@ bool EnvironmentValue(TextView prefix, Text& value) {
   return false;
 }
 
-Text CodeAddress(const void* return_address) {
-  Text address;
-  AppendHex(address, CodeSegment());
-  address.Append(':');
-  AppendHex(address, dos::Offset(return_address));
-  return address;
+void CodeAddress(const void* return_address, char* address) {
+  PutHex(address + 4, CodeSegment());
+  address[4] = ':';
+  PutHex(address + 9, dos::Offset(return_address));
 }
 
 void Terminate(std::uint8_t exit_code) {

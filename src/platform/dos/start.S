@@ -4,7 +4,7 @@
 // The C++ code runs in 16-bit real mode with 32-bit operands: calls and
 // returns move 32-bit addresses, and ESP must have a zero high half. Every
 // routine here that C++ calls is entered with CALLL and left with RETL, and
-// takes its arguments in EAX and EDX (regparm).
+// takes its arguments in EAX, EDX and ECX (regparm).
 
   .code16
 
@@ -75,6 +75,12 @@ DosCpuChecked:
   add $4, %si
   jmp 1b
 2:
+  // DOS's Ctrl-C exit (interrupt 23h) is hooked, so that DOS never ends the
+  // program behind the exit procedures' back. DOS puts the vector back from
+  // the PSP when the program ends, however it ends.
+  mov $0x2523, %ax
+  mov $DosBreakHandler, %dx
+  int $0x21
   calll DosMain
   // DosMain ends the program; it never comes back here.
   hlt
@@ -89,45 +95,49 @@ DosBreakHandler:
   movb $1, %cs:DosBreakFlag
   iret
 
-// void DosCallVector(uint32_t vector, Registers* registers), regparm(2).
-// Calls the far address `vector` as an interrupt handler (flags pushed, then
-// a far call), with AX, BX, CX and DX loaded from the record and stored back
-// into it afterwards; SI, DI and BP go in as zero. The offsets below follow
-// platform::Registers in machine.h, one word per field in its order; change
-// both together. Every other register is saved around the call: some video
-// BIOSes lose BP or DS when they scroll.
-  .globl DosCallVector
-DosCallVector:
+// Registers DosInterrupt(Registers registers, uint8_t number), regparm(3).
+// Calls the handler of interrupt `number` through its vector, the way INT
+// does, with AX, BX, CX and DX as given and SI, DI and BP zero; an empty
+// vector has no handler, and the registers come back as they went in. The
+// registers travel as a Registers value does (machine.h): AX and BX in EAX's
+// low and high halves, CX and DX in EDX's, both ways. Every other register
+// is saved around the call: some video BIOSes lose BP or DS when they scroll.
+  .globl DosInterrupt
+DosInterrupt:
   pushl %ebp
   pushl %ebx
   pushl %esi
   pushl %edi
   push %ds
   push %es
-  mov %eax, %cs:vector
-  mov %dx, %cs:record
+  xor %si, %si
+  mov %si, %fs
+  movzbw %cl, %si
+  shl $2, %si
+  cmpl $0, %fs:(%si)
+  je 1f
 
-  mov %dx, %bx
-  mov 0(%bx), %ax
-  mov 4(%bx), %cx
-  mov 6(%bx), %dx
-  mov 2(%bx), %bx
+  // The handler's IRET comes back to 2f; its address is taken as a far
+  // return to it.
+  pushf
+  push %cs
+  push $2f
+  pushl %fs:(%si)
+  mov %eax, %ebx
+  shr $16, %ebx
+  mov %edx, %ecx
+  shr $16, %edx
   xor %si, %si
   xor %di, %di
   xor %bp, %bp
-
-  pushf
-  lcall *%cs:vector
-
-  // The handler may have changed DS, so the record is reached through CS,
-  // which in this program is the same segment.
-  push %bx
-  mov %cs:record, %bx
-  popw %cs:2(%bx)
-  mov %ax, %cs:0(%bx)
-  mov %cx, %cs:4(%bx)
-  mov %dx, %cs:6(%bx)
-
+  lret
+2:
+  shl $16, %ebx
+  mov %ax, %bx
+  mov %ebx, %eax
+  shl $16, %edx
+  mov %cx, %dx
+1:
   pop %es
   pop %ds
   popl %edi
@@ -145,10 +155,5 @@ DosCpuMessage:
   .globl DosBreakFlag
 DosBreakFlag:
   .byte 0
-  .balign 2
-vector:
-  .long 0
-record:
-  .word 0
 
   .section .note.GNU-stack, "", @progbits

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+
+#include "platform/common/target.h"
 
 namespace tamrik::emulated {
 
@@ -34,11 +37,11 @@ bool RunStateEnvironmentValue(TextView prefix, Text& value) {
   return false;
 }
 
-Text ImageAddress(std::uintptr_t distance) {
+void ImageAddress(std::uintptr_t distance, char* address) {
   char text[16];
   std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(distance >> 16 & 0xFFFF),
                 static_cast<unsigned>(distance & 0xFFFF));
-  return Text(TextView(text, 9));
+  std::memcpy(address, text, platform::target::kCodeAddressLength);
 }
 
 }  // namespace tamrik::emulated

@@ -58,6 +58,6 @@ bool RunStateEnvironmentValue(TextView prefix, Text& value);
 // A code address as a run-time error reports it: its distance from the start
 // of the program's image, written as segment and offset, so that it is the
 // same for every run of one build.
-Text ImageAddress(std::uintptr_t distance);
+void ImageAddress(std::uintptr_t distance, char* address);
 
 }  // namespace tamrik::emulated

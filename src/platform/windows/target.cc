@@ -35,10 +35,10 @@ bool EnvironmentValue(TextView prefix, Text& value) {
 
 // The distance of the return address from the start of the program's image,
 // as segment and offset: the same for every run of one build.
-Text CodeAddress(const void* return_address) {
+void CodeAddress(const void* return_address, char* address) {
   const auto base = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr));
   const auto distance = reinterpret_cast<std::uintptr_t>(return_address) - base;
-  return emulated::ImageAddress(distance);
+  emulated::ImageAddress(distance, address);
 }
 
 void Terminate(std::uint8_t exit_code) {
