@@ -3,7 +3,6 @@
 
 #include "platform/common/target.h"
 #include "platform/text_file.h"
-#include "text/text_utilities.h"
 
 namespace tamrik::platform {
 
@@ -35,10 +34,13 @@ void Halt(std::uint8_t exit_code) {
 void RunTimeError(std::uint8_t code) {
   // The line is filled in place: the code's three digits, then the address.
   char line[] = "Runtime error 000 at SSSS:OOOO.\r\n";
-  target::CodeAddress(__builtin_return_address(0), line + 21);
+  constexpr unsigned kDigitsEnd = sizeof "Runtime error 000" - 1;
+  constexpr unsigned kAddressAt = sizeof "Runtime error 000 at " - 1;
+  static_assert(kAddressAt + target::kCodeAddressLength + sizeof ".\r\n" == sizeof line);
+  target::CodeAddress(__builtin_return_address(0), line + kAddressAt);
   RunExitProcedures();
-  for (unsigned at = 16, rest = code; rest != 0; --at, rest /= 10) {
-    line[at] = static_cast<char>('0' + rest % 10);
+  for (unsigned end = kDigitsEnd, rest = code; rest != 0; --end, rest /= 10) {
+    line[end - 1] = static_cast<char>('0' + rest % 10);
   }
   target::WriteStandardOutput(TextView(line, sizeof line - 1));
   target::Terminate(code);
